@@ -1,0 +1,33 @@
+# The two commands of the README, and a few helpers around CMake.
+BUILD      ?= build/release
+TESTBUILD  ?= build/test
+ASANBUILD  ?= build/asan
+BENCHBUILD ?= build/bench
+JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: play build test test-asan bench windows clean
+
+build:
+	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUSKDELVE_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS)
+
+play: build
+	./$(BUILD)/duskdelve
+
+test:
+	@test -f $(TESTBUILD)/build.ninja || cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(TESTBUILD) -j $(JOBS)
+	ctest --test-dir $(TESTBUILD) --output-on-failure -j $(JOBS)
+
+test-asan:
+	@test -f $(ASANBUILD)/build.ninja || cmake -S . -B $(ASANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUSKDELVE_SANITIZE=ON
+	cmake --build $(ASANBUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASANBUILD) --output-on-failure -j $(JOBS)
+
+bench:
+	@test -f $(BENCHBUILD)/build.ninja || cmake -S . -B $(BENCHBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUSKDELVE_BENCH=ON -DDUSKDELVE_TESTS=OFF
+	cmake --build $(BENCHBUILD) -j $(JOBS)
+	./$(BENCHBUILD)/bench/duskdelve_bench
+
+clean:
+	rm -rf build

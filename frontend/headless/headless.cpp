@@ -1,0 +1,1 @@
+// The headless front end: keys from a script, snapshots of the screen as text.

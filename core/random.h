@@ -1,0 +1,74 @@
+// The game's random generator (a quick 32-bit linear mode for repeatable
+// layouts and a 63-word additive mode for play), dice, the normal
+// distribution, and a separate cosmetic draw that never disturbs the game.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+inline constexpr std::uint32_t rand_multiplier = 1103515245u;
+inline constexpr std::uint32_t rand_increment = 12345u;
+inline constexpr int rand_degree = 63;          // words in the complex table
+inline constexpr int rand_mix_rounds = 630;     // ten steps per table word
+inline constexpr std::uint32_t rand_scale = 0x10000000u;  // 2^28
+inline constexpr int normal_table_size = 256;
+
+// Generator state. The savefile stores table_index (16-bit) and the 63
+// table words; loading them and clearing quick_mode resumes the sequence.
+extern bool quick_mode;                  // true at program start
+extern std::uint32_t quick_state;        // quick generator state, 0 at start
+extern std::uint16_t table_index;        // 0 .. rand_degree - 1
+extern std::array<std::uint32_t, rand_degree> state_table;
+
+// Cumulative normal distribution in 1/64 standard-deviation steps, scaled
+// to 32768: entry i is 32768 * erf((i + 0.5) / (64 * sqrt 2)).
+extern const std::array<std::int16_t, normal_table_size> normal_table;
+
+// Fills the complex table from a seed (word i = word i-1 * multiplier +
+// increment) and mixes it with 630 steps from the current table_index
+// (which is not reset). Does not change quick_mode.
+void seed_complex(std::uint32_t seed);
+
+// Uniform integer in 0 .. m-1; 0 (without drawing) when m < 2. Draws from
+// the quick generator when quick_mode is set, else from the complex one.
+// Bounds above 2^28 combine two steps, so any positive bound is safe.
+std::int32_t random_below(std::int32_t m);
+
+// random_below(m) + 1: the one-based roll used throughout the game.
+std::int32_t random_1_to(std::int32_t m);
+
+// The sum of count rolls of random_1_to(sides); 0 when sides <= 0 or
+// count <= 0.
+std::int32_t roll_dice(std::int32_t count, std::int32_t sides);
+
+// The largest possible roll_dice result.
+constexpr std::int32_t max_dice(std::int32_t count, std::int32_t sides) { return count * sides; }
+
+// A normally distributed value around mean (the mean itself when
+// deviation < 1), cut to 16 bits.
+std::int16_t random_normal(std::int32_t mean, std::int32_t deviation);
+
+// random_below(m) from the cosmetic generator, which is seeded from the
+// clock on first use (or by seed_cosmetic) and never touches the game's
+// generator state.
+std::int32_t random_cosmetic(std::int32_t m);
+
+// Seeds the cosmetic generator (for a fixed --seed run).
+void seed_cosmetic(std::uint32_t seed);
+
+// The current time in seconds, cut to 32 bits: the seed for a new game.
+std::uint32_t clock_seed();
+
+// A repeatable sequence: while one of these lives, draws come from the
+// quick generator started at `seed`; the previous mode and quick state
+// come back when it ends, and the complex sequence is not advanced.
+struct quick_sequence {
+    explicit quick_sequence(std::uint32_t seed);
+    ~quick_sequence();
+    quick_sequence(const quick_sequence&) = delete;
+    quick_sequence& operator=(const quick_sequence&) = delete;
+
+private:
+    bool saved_mode;
+    std::uint32_t saved_state;
+};

@@ -24,7 +24,8 @@ void mem_free(void* block);
 void install_new_handler();
 
 // The system allocation function mem_alloc uses (malloc by default). Tests
-// replace it to make allocation fail; nullptr restores the default. Returns
+// replace it to make allocation fail (blocks it returns must be ones
+// std::free can release); nullptr restores the default. Returns
 // the previous function.
 using system_alloc_fn = void* (*)(std::size_t size);
 system_alloc_fn set_system_alloc(system_alloc_fn fn);

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "core/text.h"
+
 const std::array<option_entry, option_count + 1> option_table = {{
     {"rogue_like_commands", "ローグ風キー配置を使用する", 0},
     {"quick_messages", "クイック・メッセージを使用する", 1},
@@ -101,19 +103,145 @@ const std::array<option_entry, option_count + 1> option_table = {{
     {nullptr, nullptr, 0},
 }};
 
+namespace {
+constexpr std::uint8_t E = option_page_empty;
+}  // namespace
+
+// Pages 0-4 by option row; page 5 by cheat number; pages 6-8 by birth number.
+const std::array<std::array<std::uint8_t, option_page_slots>, option_page_count> option_page = {{
+    // インターフェイス・オプション
+    {0, 24, 1, 2, 3, 4, 5, 6, 7, 23, 44, 45, 46, 53, 59, 54},
+    // 表示オプション
+    {8, 11, 12, 14, 47, 60, 56, 39, 40, 41, 42, 43, 52, 61, 62, E},
+    // 行動中止関係のオプション
+    {15, 16, 17, 18, 19, 20, 21, 22, 57, 51, 13, E, E, E, E, E},
+    // ゲームプレイ・オプション
+    {25, 26, 48, 27, 28, 29, 9, 10, 50, 55, 58, E, E, E, E, E},
+    // 効率化オプション
+    {30, 31, 32, 33, 34, 35, 36, 37, 38, 49, E, E, E, E, E, E},
+    // 詐欺オプション
+    {6, 0, 1, 2, 3, 4, 5, 8, 7, E, E, E, E, E, E, E},
+    // 初期オプション
+    {0, 1, 18, 13, 8, 17, E, E, E, E, E, E, E, E, E, E},
+    // 難易度オプション
+    {15, 16, 6, 2, 3, 4, 7, 5, 14, E, E, E, E, E, E, E},
+    // モンスター行動オプション
+    {9, 10, 11, 12, E, E, E, E, E, E, E, E, E, E, E, E},
+}};
+
+const std::array<const char*, option_page_count> option_page_title = {
+    "インターフェイス・オプション",
+    "表示オプション",
+    "行動中止関係のオプション",
+    "ゲームプレイ・オプション",
+    "効率化オプション",
+    "詐欺オプション",
+    "初期オプション",
+    "難易度オプション",
+    "モンスター行動オプション",
+};
+
+const std::array<const char*, window_flag_bits> window_flag_name = {
+    "持ち物/装備一覧",
+    "装備/持ち物一覧",
+    "キャラクター情報(基本)",
+    "キャラクター情報(フラグ＆耐性)",
+    "キャラクターの状態",
+    "視界内のモンスター",
+    "メッセージ",
+    "ダンジョン全体図",
+    "モンスターの思い出",
+    "アイテムの詳細",
+    "部屋の様子",
+    nullptr, nullptr, nullptr, nullptr, nullptr,
+};
+
+const std::array<const char*, window_count> window_name = {
+    "Duskdelve", "Term-1", "Term-2", "Term-3", "Term-4", "Term-5", "Term-6", "Term-7",
+};
+
 player_settings settings{};
 
-const std::array<std::array<std::uint8_t, option_page_slots>, option_page_count> option_page{};
-const std::array<const char*, option_page_count> option_page_title{};
-const std::array<const char*, window_flag_bits> window_flag_name{};
-const std::array<const char*, window_count> window_name{};
+int option_find(const char* name)
+{
+    if (!name) return -1;
+    for (int row = 0; row < option_count; ++row) {
+        if (text_equal(option_table[row].name, name)) return row;
+    }
+    return -1;
+}
 
-int option_find(const char*) { return -1; }
-int option_find_in_group(option_group, const char*) { return -1; }
-int option_page_row(int, int) { return -1; }
-void options_reset(player_settings& s) { s = player_settings{}; }
-bool option_on(opt) { return false; }
-bool option_on(const player_settings&, int) { return false; }
-std::uint8_t* option_setting(player_settings&, int) { return nullptr; }
-bool option_set(player_settings&, int, bool) { return false; }
-void birth_options_take(player_settings&) {}
+int option_find_in_group(option_group group, const char* name)
+{
+    const int row = option_find(name);
+    return (row >= 0 && option_group_of(row) == group) ? row : -1;
+}
+
+int option_page_row(int page, int slot)
+{
+    if (page < 0 || page >= option_page_count || slot < 0 || slot >= option_page_slots) return -1;
+    const std::uint8_t entry = option_page[page][slot];
+    if (entry == option_page_empty) return -1;
+    if (page == 5) return first_cheat_option + entry;
+    if (page >= 6) return first_birth_option + entry;
+    return entry;
+}
+
+void options_reset(player_settings& s)
+{
+    s = player_settings{};
+    for (int row = 0; row < option_count; ++row) {
+        const std::uint8_t value = option_table[row].default_value ? 1 : 0;
+        const int k = option_group_index(row);
+        switch (option_group_of(row)) {
+        case OPTION_NORMAL: s.normal[k] = value; break;
+        case OPTION_BIRTH:
+            s.birth_next[k] = value;
+            s.birth_in_force[k] = value;
+            break;
+        case OPTION_CHEAT: break;  // cheats always start off
+        case OPTION_SQUELCH: s.squelch[k] = value; break;
+        }
+    }
+}
+
+bool option_on(const player_settings& s, int row)
+{
+    if (row < 0 || row >= option_count) return false;
+    const int k = option_group_index(row);
+    switch (option_group_of(row)) {
+    case OPTION_NORMAL: return s.normal[k] != 0;
+    case OPTION_BIRTH: return s.birth_in_force[k] != 0;
+    case OPTION_CHEAT: return s.cheat[k] != 0;
+    case OPTION_SQUELCH: return s.squelch[k] != 0;
+    }
+    return false;
+}
+
+bool option_on(opt id) { return option_on(settings, option_row(id)); }
+
+std::uint8_t* option_setting(player_settings& s, int row)
+{
+    if (row < 0 || row >= option_count) return nullptr;
+    const int k = option_group_index(row);
+    switch (option_group_of(row)) {
+    case OPTION_NORMAL: return &s.normal[k];
+    case OPTION_BIRTH: return &s.birth_next[k];
+    case OPTION_CHEAT: return &s.cheat[k];
+    case OPTION_SQUELCH: return &s.squelch[k];
+    }
+    return nullptr;
+}
+
+bool option_set(player_settings& s, int row, bool on)
+{
+    std::uint8_t* byte = option_setting(s, row);
+    if (!byte) return false;
+    *byte = on ? 1 : 0;
+    return true;
+}
+
+void birth_options_take(player_settings& s)
+{
+    std::memcpy(s.birth_in_force, s.birth_next, sizeof(s.birth_in_force));
+}

@@ -1,8 +1,27 @@
-// Program entry on Linux: picks the headless harness or the curses front end.
-#include <cstdio>
+// Program entry on Linux: the headless harness with --headless, otherwise
+// the curses front end.
+#include "core/report.h"
+#include "frontend/headless/headless.h"
+#include "frontend/program_path.h"
 
-int main(int, char**)
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#ifdef DUSKDELVE_HAVE_GCU
+#include "frontend/gcu/gcu.h"
+#endif
+
+int main(int argc, char** argv)
 {
-    std::puts("duskdelve");
-    return 0;
+    set_program_name(argc > 0 ? argv[0] : nullptr);
+    std::string lib = program_directory(argc > 0 ? argv[0] : nullptr) + "/lib";
+    for (int i = 1; i < argc; i++)
+        if (std::strcmp(argv[i], "--headless") == 0) return headless_main(argc, argv, lib.c_str());
+#ifdef DUSKDELVE_HAVE_GCU
+    return gcu_main(argc, argv, lib.c_str());
+#else
+    std::fprintf(stderr, "%s: this build has only the headless front end (--headless)\n", argv[0]);
+    return 2;
+#endif
 }

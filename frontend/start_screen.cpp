@@ -1,0 +1,112 @@
+// The start screen of the Linux front ends: new game, open a savefile, quit.
+#include "frontend/start_screen.h"
+
+#include "core/paths.h"
+#include "core/report.h"
+#include "core/term.h"
+#include "core/text.h"
+#include "ui/input.h"
+#include "ui/message.h"
+#include "world/game.h"
+#include "world/startup.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+// Regular files in the save directory, sorted by name.
+std::vector<std::string> list_savefiles()
+{
+    std::vector<std::string> names;
+    DIR* d = opendir(dir_path(DIR_SAVE));
+    if (!d) return names;
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name.empty() || name[0] == '.') continue;
+        std::string path = std::string(dir_path(DIR_SAVE)) + path_separator + name;
+        struct stat st {};
+        if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
+    }
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void begin(bool new_game)
+{
+    game_in_progress = true;
+    term_flush_keys();
+    start_game(new_game);
+}
+
+// Lets the player pick a savefile; true when a game was started.
+bool open_savefile()
+{
+    std::vector<std::string> names = list_savefiles();
+    int shown = std::min<int>(static_cast<int>(names.size()), 16);
+    while (true) {
+        term_clear();
+        put_text_at(TERM_WHITE, "[ セーブファイルを開く ]", 2, 5);
+        if (names.empty()) {
+            put_text_at(TERM_WHITE, "セーブファイルがありません。", 5, 5);
+            press_any_key(23);
+            return false;
+        }
+        for (int i = 0; i < shown; i++) {
+            char line[128];
+            format_into(line, sizeof(line), "%c) %s", 'a' + i, names[i].c_str());
+            put_text_at(TERM_WHITE, line, 4 + i, 5);
+        }
+        put_text_at(TERM_WHITE, "開くファイルを選んでください (ESC で戻る): ", 22, 5);
+        term_refresh();
+        int k = read_key();
+        if (k == ESCAPE) return false;
+        int i = k - 'a';
+        if (i >= 0 && i < shown) {
+            std::string path = std::string(dir_path(DIR_SAVE)) + path_separator + names[i];
+            copy_bounded(savefile_path, path.c_str(), sizeof(savefile_path));
+            begin(false);
+            return true;
+        }
+        alert_bell(nullptr);
+    }
+}
+
+} // namespace
+
+void start_named_game(const char* path)
+{
+    copy_bounded(savefile_path, path, sizeof(savefile_path));
+    struct stat st {};
+    if (stat(savefile_path, &st) != 0) fatal_exit_fmt("必要なファイル[%s]が見あたりません。", savefile_path);
+    game_in_progress = true;
+    term_refresh();
+    start_game(false);
+}
+
+void run_start_screen()
+{
+    show_start_hint();
+    while (true) {
+        term_erase(0, 21, 255);
+        term_erase(0, 22, 255);
+        put_text_at(TERM_WHITE, "n) 新しいゲームを始める   o) セーブファイルを開く   q) 終了する", 21, 8);
+        term_refresh();
+        int k = read_key();
+        if (k == 'n' || k == 'N') {
+            begin(true);
+            return;
+        }
+        if (k == 'o' || k == 'O') {
+            if (open_savefile()) return;
+            term_clear();
+            show_start_hint();
+            continue;
+        }
+        if (k == 'q' || k == 'Q' || k == ESCAPE) return;
+    }
+}

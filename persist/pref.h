@@ -1,0 +1,35 @@
+// Preference files: keymaps, macros, options, colours and glyphs as
+// one-letter command lines, with conditions and includes.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// The front end's name for the $SYS condition ("gcu", "headless", "win").
+extern const char* frontend_name;
+
+// The palette: 256 entries of mode, red, green, blue.
+extern std::array<std::array<std::uint8_t, 4>, 256> colour_table;
+// Colour of each tval, and the special attribute/character tables.
+extern std::array<std::uint8_t, 128> tval_colour;
+extern std::array<std::uint8_t, 256> special_attr;
+extern std::array<std::uint8_t, 256> special_char;
+
+// Processes the named file from the pref directory and then, unless that
+// failed, from the user directory. Returns the last result.
+int load_pref_file(const char* name);
+// Processes one file: -1 when it cannot be opened, 0 when all went well,
+// otherwise the error code of the failing line.
+int run_pref_file(const char* path);
+// One command line; 0 or 1 (error).
+int run_pref_line(char* line);
+// Evaluates a condition expression in place; returns the result text.
+const char* evaluate_condition(char** text, char* end_char);
+
+// Hooks filled by the parts that own the data the lines refer to:
+// the race and class names for $RACE and $CLASS; the R/K/F/W glyph lines
+// (kind letter, index, attr, char; 0 or 1); the Q auto-destroy lines.
+extern const char* (*pref_race_name)();
+extern const char* (*pref_class_name)();
+extern int (*pref_visual_hook)(char kind, int index, int attr, int ch);
+extern int (*pref_squelch_hook)(char** fields, int count);

@@ -1,0 +1,5 @@
+// Making a new character.
+#pragma once
+
+// Creates the character for a new game.
+void player_birth();

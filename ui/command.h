@@ -1,0 +1,28 @@
+// Command dispatch: the table from command characters to the commands.
+#pragma once
+
+#include <array>
+
+// A command: runs with the player's command state already read.
+using command_fn = void (*)();
+
+// The dispatch table, indexed by the command character. An entry of
+// nullptr for a key the table names means the command is not available in
+// this build: it says nothing and costs no time.
+struct command_entry {
+    bool listed; // the key names a command
+    command_fn run;
+};
+extern std::array<command_entry, 256> command_table;
+
+// Installs a command for a key (used by the parts of the game that own it).
+void set_command(int key, command_fn fn);
+
+// Runs player.command_char.
+void run_command();
+
+// The inscriptions the command guard checks: the i-th equipped item's
+// inscription ("" for none), or nullptr past the last slot. Installed by the
+// equipment code; until then nothing is guarded.
+using inscription_source = const char* (*)(int i);
+extern inscription_source equipped_inscription;

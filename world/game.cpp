@@ -1,0 +1,373 @@
+// The game's spine: starting a game, the cycle of levels, the level loop
+// that hands out energy and turns, the player's turn, damage and healing,
+// and the Save and Quit commands.
+#include "world/game.h"
+
+#include "core/random.h"
+#include "core/report.h"
+#include "core/term.h"
+#include "core/text.h"
+#include "persist/save.h"
+#include "player/birth.h"
+#include "player/player.h"
+#include "ui/command.h"
+#include "ui/input.h"
+#include "ui/message.h"
+#include "ui/options.h"
+#include "world/cave.h"
+#include "world/generate.h"
+#include "world/map.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr std::array<std::uint8_t, 200> make_speed_table()
+{
+    std::array<std::uint8_t, 200> t{};
+    struct band {
+        int from, to, energy;
+    };
+    constexpr band bands[] = {
+        {0, 69, 1},     {70, 86, 2},    {87, 94, 3},    {95, 99, 4},    {100, 103, 5},  {104, 105, 6},
+        {106, 107, 7},  {108, 108, 8},  {109, 109, 9},  {136, 137, 36}, {138, 139, 37}, {140, 141, 38},
+        {142, 143, 39}, {144, 146, 40}, {147, 149, 41}, {150, 152, 42}, {153, 155, 43}, {156, 159, 44},
+        {160, 164, 45}, {165, 169, 46}, {170, 174, 47}, {175, 179, 48}, {180, 199, 49},
+    };
+    for (const band& b : bands)
+        for (int s = b.from; s <= b.to; s++) t[s] = static_cast<std::uint8_t>(b.energy);
+    for (int s = 110; s <= 135; s++) t[s] = static_cast<std::uint8_t>(s - 100);
+    return t;
+}
+
+// Derives the file-name stem from the character's name; false (after the
+// fatal report) for a control character.
+void make_base_name()
+{
+    char out[sizeof(settings.base_name)];
+    std::size_t n = 0;
+    const char* s = settings.full_name;
+    while (*s && n < 8) {
+        unsigned char c = static_cast<unsigned char>(*s);
+        if (((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && s[1]) {
+            if (n + 2 > 8) break;
+            out[n++] = s[0];
+            out[n++] = s[1];
+            s += 2;
+            continue;
+        }
+        if (c < 0x20 || c == 0x7F) fatal_exit_fmt("無効なコントロールコード(0x%02X)があります", c);
+        bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        out[n++] = alnum ? static_cast<char>(c) : '_';
+        s++;
+    }
+    out[n] = '\0';
+    if (!out[0]) copy_bounded(out, "PLAYER", sizeof(out));
+    copy_bounded(settings.base_name, out, sizeof(settings.base_name));
+}
+
+// Resting ends by itself when what it waits for has come.
+void check_rest_done()
+{
+    bool hp_full = player.hp >= player.max_hp;
+    bool sp_full = player.sp >= player.max_sp;
+    bool done = false;
+    switch (player.rest_count) {
+    case -1: done = hp_full && sp_full; break;
+    case -2:
+        done = hp_full && sp_full && !player.blind && !(player.confused >= 1 && player.confused <= 200) &&
+               !player.poisoned && !player.afraid && !player.stun && !(player.cut >= 1 && player.cut <= 1000) &&
+               !player.slow && !player.paralyzed && !player.image && !player.recall_timer;
+        break;
+    case -3: done = hp_full; break;
+    case -4: done = sp_full; break;
+    default: break;
+    }
+    if (done) disturb(false);
+}
+
+void refresh_if(opt id)
+{
+    if (option_on(id)) term_refresh();
+}
+
+} // namespace
+
+const std::array<std::uint8_t, 200> speed_energy_table = make_speed_table();
+static_assert(make_speed_table()[110] == 10 && make_speed_table()[120] == 20 && make_speed_table()[199] == 49);
+
+std::int32_t game_turn = 0;
+std::int16_t screen_busy = 0;
+std::int16_t update_busy = 0;
+bool character_ready = false;
+bool level_ready = false;
+bool init_done = false;
+bool game_in_progress = false;
+std::uint32_t flavor_seed = 0, alchemy_seed = 0, town_seed = 0;
+char savefile_path[1024] = "";
+player_record player{};
+
+void flush_pending()
+{
+    if (player.pending_notice) notice_stuff();
+    if (player.pending_update) update_stuff();
+    if (player.pending_redraw) redraw_stuff();
+    if (player.pending_window) window_stuff();
+}
+
+void take_damage(int amount, const char* cause)
+{
+    if (player.dead) return;
+    disturb(true);
+    int warning_line = player.max_hp * settings.hp_warning / 10;
+    bool was_above = player.hp >= warning_line;
+    player.hp = static_cast<std::int16_t>(player.hp - (player.resilient ? amount / 3 : amount));
+    player.pending_redraw |= PR_HP;
+    player.pending_window |= PW_PLAYER_0 | PW_PLAYER_1;
+    if (player.hp < 0) {
+        message_print(MSG_DEATH, 0, "あなたは死にました。");
+        acknowledge_messages();
+        copy_bounded_text(player.cause_of_death, cause ? cause : "", sizeof(player.cause_of_death));
+        player.winner = 0;
+        player.dead = true;
+        player.leave_level = true;
+        return;
+    }
+    if (player.hp < warning_line) {
+        if (was_above) alert_bell("警告:低ヒット・ポイント！");
+        message_print(MSG_HITPOINT_WARN, 0, "*** 警告:低ヒット・ポイント！ ***");
+        acknowledge_messages();
+    }
+}
+
+bool heal_player(int amount)
+{
+    if (player.hp >= player.max_hp || amount <= 0) return false;
+    int missing = player.max_hp - player.hp;
+    player.hp = static_cast<std::int16_t>(player.hp + (amount < missing ? amount : missing));
+    player.hp_frac = 0;
+    player.pending_redraw |= PR_HP;
+    player.pending_window |= PW_PLAYER_0 | PW_PLAYER_1;
+    message_format(MSG_EFFECT, 0, "HP を %d 回復した。", amount < missing ? amount : missing);
+    return true;
+}
+
+bool heal_player_percent(int percent, int minimum)
+{
+    if (player.hp >= player.max_hp) return false;
+    if (percent <= 0 && minimum <= 0) return false;
+    int missing = player.max_hp - player.hp;
+    int amount = percent * missing / 100;
+    if (amount < minimum) amount = minimum;
+    return heal_player(amount);
+}
+
+bool save_game_and_report()
+{
+    disturb(true);
+    flush_pending();
+    acknowledge_messages();
+    print_at("ゲームをセーブしています...", 0, 0);
+    term_refresh();
+    copy_bounded(player.cause_of_death, "(セーブ)", sizeof(player.cause_of_death));
+    bool ok = save_game();
+    print_at(ok ? "ゲームをセーブしています... 終了" : "ゲームをセーブしています... 失敗！", 0, 0);
+    term_refresh();
+    copy_bounded(player.cause_of_death, "(元気に生きている)", sizeof(player.cause_of_death));
+    if (ok) just_saved = true;
+    return ok;
+}
+
+void do_cmd_save_game() { save_game_and_report(); }
+
+void do_cmd_suicide()
+{
+    flush_input();
+    if (player.winner) {
+        if (!ask_yes_no("引退しますか? ")) return;
+    } else {
+        if (!ask_yes_no("本当に途中終了するのですか? ")) return;
+        print_at("途中終了の確認のため '@' を押して下さい: ", 0, 0);
+        flush_input();
+        int k = read_key();
+        term_erase(0, 0, 255);
+        if (k != '@') return;
+    }
+    player.dead = true;
+    player.game_active = false;
+    player.leave_level = true;
+    copy_bounded(player.cause_of_death, "途中終了", sizeof(player.cause_of_death));
+}
+
+void player_turn()
+{
+    check_rest_done();
+
+    if (!option_on(opt::avoid_abort) &&
+        (player.running || player.repeat_count || (player.rest_count && game_turn % 128 == 0))) {
+        read_poll = true;
+        if (read_key()) {
+            flush_input();
+            disturb(false);
+            msg_print("中断しました。");
+        }
+    }
+
+    player.action_cost = 0;
+    while (!player.action_cost && !player.leave_level) {
+        flush_pending();
+        cursor_to_player();
+        refresh_if(opt::fresh_before);
+
+        if (!player.new_command) player.item_menu_shown = false;
+        player.action_cost = 0;
+
+        if (input_closed) {
+            // The front end's input is gone: leave at this safe point.
+            player.game_active = false;
+            player.leave_level = true;
+            break;
+        }
+        if (player.paralyzed || player.stun >= 120) {
+            player.action_cost = 100;
+        } else if (player.rest_count) {
+            if (player.rest_count > 0) {
+                player.rest_count--;
+                player.pending_redraw |= PR_STATE;
+            }
+            player.action_cost = 100;
+        } else if (player.repeat_count) {
+            message_shown = false;
+            term_erase(0, 0, 255);
+            run_command();
+            if (player.repeat_count) {
+                player.repeat_count--;
+                player.pending_redraw |= PR_STATE;
+            }
+        } else {
+            cursor_to_player();
+            read_command(false);
+            if (replay_prepare_command()) run_command();
+        }
+
+        if (player.action_cost) {
+            player.energy = static_cast<std::int16_t>(player.energy - player.action_cost);
+            if (player.image) player.pending_redraw |= PR_MAP;
+        }
+    }
+}
+
+void level_loop()
+{
+    player.leave_level = false;
+    player.command_char = 0;
+    player.new_command = 0;
+    player.repeat_count = 0;
+    player.command_arg = 0;
+    player.command_dir = 0;
+
+    disturb(true);
+    if (player.level_max < player.lev) player.level_max = player.lev;
+    if (player.max_depth < player.depth) player.max_depth = player.depth;
+
+    // Stairs asked for by the last level's exit; none in the town.
+    if (player.depth == 0) player.create_stairs_up = player.create_stairs_down = false;
+    if (player.create_stairs_up || player.create_stairs_down) {
+        int y = player.pos_y, x = player.pos_x;
+        if (in_level(y, x) && grid_feat[y][x] == FEAT_FLOOR) {
+            set_grid_feat(y, x, player.create_stairs_up ? FEAT_LESS : FEAT_MORE);
+            grid_flags[y][x] |= grid_remembered;
+        }
+        player.create_stairs_up = player.create_stairs_down = false;
+    }
+
+    acknowledge_messages();
+    update_busy++;
+    term_clear();
+    player.pending_update |= PU_BONUS | PU_TORCH | PU_VIEW | PU_LIGHT | PU_MONSTERS | PU_PANEL;
+    player.pending_redraw |= PR_WIPE | PR_MAP | PR_MISC | PR_TITLE | PR_LEV | PR_EXP | PR_STATS | PR_ARMOR | PR_HP |
+                             PR_MANA | PR_GOLD | PR_DEPTH | PR_HEALTH | PR_STATE | PR_SPEED;
+    player.pending_window |= PW_ALL;
+    flush_pending();
+    update_busy--;
+    player.pending_notice |= PN_COMBINE | PN_REORDER;
+    player.pending_window |= PW_ALL;
+    flush_pending();
+    term_refresh();
+
+    if (player.dead) return;
+
+    while (!player.leave_level) {
+        int speed = player.speed < 0 ? 0 : (player.speed > 199 ? 199 : player.speed);
+        player.energy = static_cast<std::int16_t>(player.energy + speed_energy_table[speed]);
+
+        while (player.energy >= 100 && !player.leave_level) player_turn();
+
+        flush_pending();
+        cursor_to_player();
+        refresh_if(opt::fresh_after);
+        if (player.leave_level) break;
+
+        game_turn++;
+    }
+}
+
+void start_game(bool new_game)
+{
+    screen_busy++;
+    if (!term_screen) fatal_exit("メイン・ウィンドウが存在しません");
+    if (term_screen->width < 80 || term_screen->height < 24) fatal_exit("メイン・ウィンドウが小さすぎます");
+    term_activate(term_screen);
+    term_set_cursor_visible(false);
+
+    bool loaded = false;
+    if (!new_game || savefile_path[0]) {
+        if (!load_game(&loaded)) fatal_exit("セーブファイルが壊れています");
+    }
+    if (!loaded) level_ready = false;
+    if (!settings.base_name[0]) copy_bounded(settings.base_name, "PLAYER", sizeof(settings.base_name));
+
+    if (quick_mode) {
+        seed_complex(clock_seed());
+        quick_mode = false;
+    }
+
+    if (!loaded) {
+        level_ready = false;
+        player.depth = 0;
+        flavor_seed = static_cast<std::uint32_t>(random_below(0x10000000));
+        alchemy_seed = static_cast<std::uint32_t>(random_below(0x10000000));
+        town_seed = static_cast<std::uint32_t>(random_below(0x10000000));
+        player_birth();
+        game_turn = 1;
+    }
+
+    make_base_name();
+    if (!savefile_path[0]) {
+        char name[64];
+        format_into(name, sizeof(name), "%s", settings.base_name);
+        make_savefile_path(name);
+    }
+
+    print_at("お待ち下さい...", 0, 0);
+    term_refresh();
+
+    term_extra(TERM_XTRA_REACT, 0);
+
+    if (!level_ready) generate_level();
+    level_ready = true;
+
+    character_ready = true;
+    screen_busy--;
+    player.game_active = true;
+    if (player.hp < 0) player.dead = true;
+
+    while (true) {
+        level_loop();
+        flush_pending();
+        if (!player.game_active && !player.dead) break;
+        acknowledge_messages();
+        if (player.dead) break;
+        generate_level();
+    }
+}

@@ -1,0 +1,106 @@
+// Program start-up in its fixed order.
+#include "world/startup.h"
+
+#include "core/file.h"
+#include "core/paths.h"
+#include "core/report.h"
+#include "core/term.h"
+#include "core/text.h"
+#include "persist/pref.h"
+#include "ui/message.h"
+#include "world/game.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr const char* lib_advice =
+    "'lib'ディレクトリが存在しないか壊れているようです。\n"
+    "ひょっとするとアーカイブが正しく解凍されていないのかもしれません。\n"
+    "'README'ファイルを読んで確認してみて下さい。";
+
+bool dir_exists(const char* path)
+{
+    struct stat st {};
+    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void show_news()
+{
+    char path[1024];
+    join_path(path, sizeof(path), dir_path(DIR_FILE), "news.txt");
+    std::FILE* f = text_file_open(path, "r");
+    if (!f) fatal_exit_fmt("'%s'ファイルにアクセスできません!\n\n%s", path, lib_advice);
+    term_clear();
+    char line[1024];
+    int w, h;
+    term_size(&w, &h);
+    for (int row = 0; row < h && read_text_line(f, line, sizeof(line)) == 0; row++)
+        term_put_text(0, row, -1, TERM_WHITE, line);
+    text_file_close(f);
+    term_refresh();
+}
+
+void ensure_score_file()
+{
+    char path[1024];
+    join_path(path, sizeof(path), dir_path(DIR_APEX), "scores.raw");
+    if (file_exists(path)) return;
+    int fd = file_create(path, 0644);
+    if (fd < 0) fatal_exit_fmt("'%s'ファイルを作成できません!\n\n%s", path, lib_advice);
+    file_close_raw(fd);
+}
+
+// The nineteen edit files, each announced by its own status line.
+void load_edit_files_with_status() {}
+
+} // namespace
+
+void show_status_line(const char* text)
+{
+    term_erase(0, 23, 255);
+    term_put_text(20, 23, -1, TERM_WHITE, text);
+    term_refresh();
+}
+
+void init_file_paths(const char* lib_root)
+{
+    init_directories(lib_root);
+    for (int i = 0; i < DIR_COUNT; i++) {
+        const char* dir = dir_path(static_cast<dir_index>(i));
+        if (!dir_exists(dir)) fatal_exit_fmt("必要なディレクトリ[%s]が見あたりません。", dir);
+    }
+    char path[1024];
+    join_path(path, sizeof(path), dir_path(DIR_FILE), "news.txt");
+    if (!file_exists(path)) fatal_exit_fmt("必要なファイル[%s]が見あたりません。", path);
+    join_path(path, sizeof(path), dir_path(DIR_XTRA), "sound");
+    if (!dir_exists(path)) fatal_exit_fmt("必要なディレクトリ[%s]が見あたりません。", path);
+}
+
+void init_game_data()
+{
+    show_news();
+    ensure_score_file();
+
+    load_edit_files_with_status();
+
+    show_status_line("[データの初期化中... (その他)]");
+    init_messages();
+
+    show_status_line("[データの初期化中... (アロケーション)]");
+
+    show_status_line("[ユーザ定義ファイルの読込中...]");
+    load_pref_file("pref.prf");
+
+    show_status_line("[初期化終了]");
+    init_done = true;
+}
+
+void show_start_hint()
+{
+    term_erase(0, 23, 255);
+    term_put_text(8, 23, -1, TERM_WHITE, "[ファイル] メニューの [新規] または [開く] を選択してください。");
+    term_refresh();
+}

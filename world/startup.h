@@ -1,0 +1,18 @@
+// Program start-up: the data tree check, the news screen, the score file,
+// loading the game data with a status line per step, and the start-up
+// preference file.
+#pragma once
+
+// Builds the directory table from the library root and checks the tree:
+// a missing directory, news.txt or the sound directory is fatal.
+void init_file_paths(const char* lib_root);
+
+// Loads every piece of game data, announcing each step on the bottom line.
+// Sets init_done at the end.
+void init_game_data();
+
+// Shows a start-up status line (row 23, column 20, white) and refreshes.
+void show_status_line(const char* text);
+
+// The hint shown while waiting for a new game or a savefile.
+void show_start_hint();

@@ -220,6 +220,19 @@ bool option_on(const player_settings& s, int row)
 
 bool option_on(opt id) { return option_on(settings, option_row(id)); }
 
+void set_option(opt id, bool on)
+{
+    const int row = option_row(id);
+    const int k = option_group_index(row);
+    const std::uint8_t value = on ? 1 : 0;
+    switch (option_group_of(row)) {
+    case OPTION_NORMAL: settings.normal[k] = value; break;
+    case OPTION_BIRTH: settings.birth_in_force[k] = value; break;
+    case OPTION_CHEAT: settings.cheat[k] = value; break;
+    case OPTION_SQUELCH: settings.squelch[k] = value; break;
+    }
+}
+
 std::uint8_t* option_setting(player_settings& s, int row)
 {
     if (row < 0 || row >= option_count) return nullptr;

@@ -239,6 +239,11 @@ void options_reset(player_settings& s = settings);
 bool option_on(opt id);
 bool option_on(const player_settings& s, int row);
 
+// Sets the value option_on reads for an option of the global settings (for
+// a birth option that is the copy in force; menus and preference files
+// edit the next-character copy through option_set instead).
+void set_option(opt id, bool on);
+
 // The byte that menus and preference files edit for a row: the
 // next-character copy for birth options, the option's own byte otherwise.
 // Rows outside the table give nullptr.

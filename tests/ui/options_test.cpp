@@ -153,6 +153,16 @@ TEST(Options, BirthOptionsChangeOnlyTheNextCharacter)
     EXPECT_TRUE(option_set(settings, option_row(opt::cheat_live), true));
     EXPECT_EQ(reinterpret_cast<const std::uint8_t*>(&settings)[165 + 4], 1);  // byte 165+c
     EXPECT_EQ(settings.cheat_marks[4], 0);
+
+    // set_option writes what option_on reads, for every group.
+    for (opt id : {opt::use_old_target, opt::birth_no_stores, opt::cheat_know, opt::auto_squelch}) {
+        set_option(id, true);
+        EXPECT_TRUE(option_on(id)) << option_table[option_row(id)].name;
+        set_option(id, false);
+        EXPECT_FALSE(option_on(id)) << option_table[option_row(id)].name;
+    }
+    set_option(opt::birth_no_stores, true);
+    EXPECT_EQ(settings.birth_next[option_row(opt::birth_no_stores) - first_birth_option], 0);
     options_reset(settings);
 }
 

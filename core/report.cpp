@@ -18,6 +18,11 @@ report_hook crash_hook = nullptr;
 // work even when memory is exhausted.
 char program_path[1024] = "?";
 
+// Set while a fatal report runs, so a hook that fails in turn (and reports
+// again) cannot loop: the second report skips the hooks.
+bool in_fatal_exit = false;
+bool in_core = false;
+
 // The exit status a fatal text asks for: "-n" or "+n" gives n (cut to the
 // 0-255 that a process status can hold), anything else -1 (no number).
 int status_from_text(const char* text)
@@ -68,7 +73,11 @@ void warn_log(const char* text)
 
 void fatal_exit(const char* text)
 {
-    if (quit_hook) quit_hook(text);
+    if (quit_hook && !in_fatal_exit) {
+        in_fatal_exit = true;
+        quit_hook(text);
+    }
+    in_fatal_exit = true;
     if (!text) std::exit(0);
     int status = status_from_text(text);
     if (status >= 0) std::exit(status);
@@ -78,11 +87,13 @@ void fatal_exit(const char* text)
 
 void core(const char* text)
 {
-    if (crash_hook) {
+    if (crash_hook && !in_core) {
+        in_core = true;
         crash_hook(text);
     } else {
         warn_log(text);
     }
+    in_core = true;
     std::fflush(nullptr);
     std::raise(SIGABRT);
     fatal_exit("core() failed");

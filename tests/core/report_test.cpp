@@ -80,3 +80,32 @@ TEST(ReportDeathTest, CoreFallsBackWhenTheAbortIsCaught)
         },
         testing::ExitedWithCode(1), "core\\(\\) failed");
 }
+
+namespace {
+void reentrant_quit_hook(const char* text)
+{
+    std::fprintf(stderr, "closing after [%s]\n", text);
+    fatal_exit("closing failed");  // a hook that fails and reports again
+}
+void reentrant_crash_hook(const char* text)
+{
+    std::fprintf(stderr, "crash hook saw [%s]\n", text);
+    core("crash hook failed");
+}
+}  // namespace
+
+TEST(ReportDeathTest, HooksThatReportAgainDoNotLoop)
+{
+    EXPECT_EXIT(
+        {
+            set_quit_hook(reentrant_quit_hook);
+            fatal_exit("first");
+        },
+        testing::ExitedWithCode(1), "closing after \\[first\\].*closing failed");
+    EXPECT_EXIT(
+        {
+            set_crash_hook(reentrant_crash_hook);
+            core("first");
+        },
+        testing::KilledBySignal(SIGABRT), "crash hook saw \\[first\\].*crash hook failed");
+}

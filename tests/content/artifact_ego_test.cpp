@@ -53,12 +53,19 @@ protected:
 
     void SetUp() override { ASSERT_EQ(load_errors, "") << "the item files must compile"; }
 
-    static bool kind_exists(int tval, int sval)
+    static const kind_entry* find_kind(int tval, int sval)
     {
         for (int i = 1; i < kind_head.record_count; i++)
             if (kind_info[i].name && kind_info[i].tval == tval && kind_info[i].sval == sval)
-                return true;
-        return false;
+                return &kind_info[i];
+        return nullptr;
+    }
+    static bool kind_exists(int tval, int sval) { return find_kind(tval, sval) != nullptr; }
+    // A kind without allocation points is never made at random: only as an artifact.
+    static bool artifact_only_kind(int tval, int sval)
+    {
+        const kind_entry* k = find_kind(tval, sval);
+        return k && k->alloc_chance[0] == 0;
     }
     static bool kind_in_range(int tval, int lo, int hi)
     {
@@ -222,9 +229,11 @@ TEST_F(ShippedItems, ArtifactsSitOnKindsThatExist)
         EXPECT_NE(a.display_name, 0u);
         EXPECT_TRUE(kind_exists(a.tval, a.sval)) << int(a.tval) << ":" << int(a.sval);
         const bool jewel_or_light = a.tval == 39 || a.tval == 41 || a.tval == 45;
-        // Below the first normal artifact only lights and jewellery are made whole.
+        // Below the first normal artifact only lights and jewellery are made whole,
+        // on kinds of their own whose names read whole ("★魔除け『眠らぬ瞳』").
         if (i < first_normal) {
             EXPECT_TRUE(jewel_or_light);
+            EXPECT_TRUE(artifact_only_kind(a.tval, a.sval)) << int(a.tval) << ":" << int(a.sval);
         } else {
             EXPECT_TRUE(ego_classes.count(a.tval)) << "not a weapon or armour class";
         }
@@ -254,6 +263,7 @@ TEST_F(ShippedItems, ArtifactsSitOnKindsThatExist)
         EXPECT_EQ(a.tval, c.tval);
         EXPECT_EQ(a.sval, c.sval);
         EXPECT_EQ(a.level, 100);
+        EXPECT_TRUE(artifact_only_kind(c.tval, c.sval)) << "found only on the master's body";
     }
 }
 

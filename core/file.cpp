@@ -330,6 +330,14 @@ bool file_exists(const char* path)
     return ::stat(resolved, &info) == 0;
 }
 
+bool dir_exists(const char* path)
+{
+    char resolved[path_max];
+    if (resolve_path(resolved, sizeof(resolved), path) != 0) return false;
+    struct stat info;
+    return ::stat(resolved, &info) == 0 && (info.st_mode & S_IFMT) == S_IFDIR;
+}
+
 int file_mod_time(const char* path, std::int64_t* seconds)
 {
     char resolved[path_max];

@@ -93,6 +93,9 @@ int file_copy(const char* from, const char* to);
 // True when the path names an existing file or directory.
 bool file_exists(const char* path);
 
+// True when the path names an existing directory.
+bool dir_exists(const char* path);
+
 // The modification time of a file in seconds since the epoch: 0 and the
 // time in *seconds, or -1 when the file cannot be examined.
 int file_mod_time(const char* path, std::int64_t* seconds);

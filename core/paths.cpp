@@ -1,10 +1,11 @@
 // The directory table of the data tree.
 #include "core/paths.h"
 
+#include "core/file.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
 
 std::array<char*, DIR_COUNT> dir_table{};
 
@@ -60,8 +61,7 @@ const char* dir_path(dir_index which)
 int find_missing_directory()
 {
     for (int i = 0; i < DIR_COUNT; i++) {
-        struct stat st {};
-        if (stat(dir_path(static_cast<dir_index>(i)), &st) != 0 || !S_ISDIR(st.st_mode)) return i;
+        if (!dir_exists(dir_path(static_cast<dir_index>(i)))) return i;
     }
     return -1;
 }

@@ -31,8 +31,9 @@ int include_depth = 0;
 // The action typed by the last "A:" line, shared by "P:" and "C:".
 char action_buffer[1024];
 
-// Splits text at ':' or '/' into fields, honouring a backslash before a byte
-// and a quoted byte ('x' or '\x'). Returns the field count.
+// Splits text at ':' or '/' into fields. A backslash protects the byte after
+// it (both stay in the field, so key escapes such as "\e" survive); a quoted
+// byte ('x' or '\x') is kept without its quotes. Returns the field count.
 int split_fields(char* text, char** fields)
 {
     int n = 0;
@@ -41,12 +42,13 @@ int split_fields(char* text, char** fields)
     char* s = text;
     while (*s) {
         if (*s == '\\' && s[1]) {
-            *out++ = s[1];
-            s += 2;
-        } else if (*s == '\'' && s[1] && s[2] == '\'') {
+            *out++ = *s++;
+            *out++ = *s++;
+        } else if (*s == '\'' && s[1] && s[1] != '\\' && s[2] == '\'') {
             *out++ = s[1];
             s += 3;
         } else if (*s == '\'' && s[1] == '\\' && s[2] && s[3] == '\'') {
+            *out++ = s[1];
             *out++ = s[2];
             s += 4;
         } else if (*s == ':' || *s == '/') {
@@ -320,4 +322,11 @@ int load_pref_file(const char* name)
         result = run_pref_file(path);
     }
     return result;
+}
+
+void do_cmd_pref()
+{
+    char buf[80] = "";
+    if (!ask_text("設定変更コマンド: ", buf, sizeof(buf))) return;
+    run_pref_line(buf);
 }

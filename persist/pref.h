@@ -33,3 +33,6 @@ extern const char* (*pref_race_name)();
 extern const char* (*pref_class_name)();
 extern int (*pref_visual_hook)(char kind, int index, int attr, int ch);
 extern int (*pref_squelch_hook)(char** fields, int count);
+
+// The command that runs one preference line typed by the player.
+void do_cmd_pref();

@@ -7,14 +7,12 @@
 #include "core/text.h"
 #include "world/game.h"
 
-#include <sys/stat.h>
 
 bool load_game(bool* loaded)
 {
     *loaded = false;
     if (!savefile_path[0]) return true;
-    struct stat st {};
-    if (stat(savefile_path, &st) != 0) return true;
+    if (!file_exists(savefile_path)) return true;
     return false;
 }
 

@@ -1,8 +1,14 @@
 #!/bin/sh
-# Runs one scenario script through the headless harness and compares the
-# snapshots with NAME.expected beside it. The data tree is copied into a
-# temporary directory so the run cannot change the build's tree.
-# Set DUSKDELVE_BLESS=1 to rewrite NAME.expected from the actual output.
+# Runs one scenario script through the headless harness and compares what it
+# wrote with NAME.expected beside it. The data tree is copied into a temporary
+# directory so the run cannot change the build's tree.
+#
+# In the script: a first line "#! ARGS" gives extra command-line options;
+# "#status N" the exit status expected (default 0); "#stderr" appends the
+# standard error output to what is compared.
+# NAME.expected is either the whole output, or, when its first line is
+# "#partial", lines that must all appear in the output in that order.
+# Set DUSKDELVE_BLESS=1 to rewrite a whole-output NAME.expected.
 set -eu
 game=$1
 script=$2
@@ -15,9 +21,8 @@ args=$(sed -n '1s/^#! *//p' "$script")
 status=0
 # shellcheck disable=SC2086
 "$game" --headless --lib "$tmp/lib" --keys "$script" --screen "$tmp/actual" $args 2>"$tmp/stderr" || status=$?
-if [ -n "${DUSKDELVE_BLESS:-}" ]; then
-  cp "$tmp/actual" "$expected"
-  exit 0
+if grep -q '^#stderr' "$script"; then
+  cat "$tmp/stderr" >> "$tmp/actual"
 fi
 want_status=$(sed -n 's/^#status *//p' "$script")
 if [ "$status" != "${want_status:-0}" ]; then
@@ -25,6 +30,27 @@ if [ "$status" != "${want_status:-0}" ]; then
   cat "$tmp/stderr" >&2
   exit 1
 fi
-if ! diff -u "$expected" "$tmp/actual"; then
-  exit 1
+if [ "$(head -n 1 "$expected")" = "#partial" ]; then
+  # Each wanted line must be found after the previous one.
+  rest="$tmp/actual"
+  n=0
+  tail -n +2 "$expected" | while IFS= read -r want; do
+    [ -n "$want" ] || continue
+    n=$((n + 1))
+    line=$(grep -n -F -- "$want" "$rest" | head -n 1 | cut -d: -f1)
+    if [ -z "$line" ]; then
+      echo "missing (in order): $want" >&2
+      echo "--- actual output:" >&2
+      cat "$tmp/actual" >&2
+      exit 1
+    fi
+    tail -n +$((line + 1)) "$rest" > "$tmp/rest.$n"
+    rest="$tmp/rest.$n"
+  done
+  exit $?
 fi
+if [ -n "${DUSKDELVE_BLESS:-}" ]; then
+  cp "$tmp/actual" "$expected"
+  exit 0
+fi
+diff -u "$expected" "$tmp/actual"

@@ -4,6 +4,7 @@
 
 #include "core/term.h"
 #include "core/text.h"
+#include "persist/pref.h"
 #include "player/player.h"
 #include "ui/input.h"
 #include "ui/message.h"
@@ -117,6 +118,7 @@ constexpr builtin_command builtin_commands[] = {
     {19, do_cmd_save_game},
     {24, cmd_save_and_quit},
     {'!', cmd_user},
+    {'"', do_cmd_pref},
     {':', take_note},
     {'Q', do_cmd_suicide},
     {'V', cmd_version},

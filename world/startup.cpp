@@ -11,8 +11,6 @@
 #include "world/game.h"
 
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -20,12 +18,6 @@ constexpr const char* lib_advice =
     "'lib'ディレクトリが存在しないか壊れているようです。\n"
     "ひょっとするとアーカイブが正しく解凍されていないのかもしれません。\n"
     "'README'ファイルを読んで確認してみて下さい。";
-
-bool dir_exists(const char* path)
-{
-    struct stat st {};
-    return stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 void show_news()
 {

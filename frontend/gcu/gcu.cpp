@@ -70,6 +70,53 @@ void restore_terminal()
     }
 }
 
+// A report in the terminal's own encoding.
+std::string to_terminal_encoding(const char* text)
+{
+    iconv_t cd = iconv_open(nl_langinfo(CODESET), "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return text;
+    std::string in = text;
+    std::string out(in.size() * 3 + 4, '\0');
+    char* ip = in.data();
+    std::size_t il = in.size();
+    char* op = out.data();
+    std::size_t ol = out.size();
+    while (il > 0 && iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1)) {
+        if (ol == 0) break;
+        *op++ = '?';
+        ol--;
+        ip++;
+        il--;
+    }
+    iconv_close(cd);
+    out.resize(out.size() - ol);
+    return out;
+}
+
+// Warnings during play appear on the bottom row until a key is pressed;
+// otherwise they go to standard error.
+void warn_hook(const char* text)
+{
+    if (!text) return;
+    if (curses_active) {
+        int rows, cols;
+        getmaxyx(stdscr, rows, cols);
+        std::string s = to_terminal_encoding(text);
+        move(rows - 1, 0);
+        clrtoeol();
+        attrset(colours_ok ? colour_attr[TERM_YELLOW] : A_BOLD);
+        addnstr(s.c_str(), static_cast<int>(s.size()));
+        attrset(A_NORMAL);
+        refresh();
+        timeout(-1);
+        wint_t ch;
+        get_wch(&ch);
+        (void)cols;
+        return;
+    }
+    std::fprintf(stderr, "%s: %s\n", program_name(), to_terminal_encoding(text).c_str());
+}
+
 // Fatal errors, crashes and signals all give the terminal back first.
 void quit_hook(const char*) { restore_terminal(); }
 
@@ -670,6 +717,7 @@ int gcu_main(int argc, char** argv, const char* default_lib)
 
     set_quit_hook(quit_hook);
     set_crash_hook(quit_hook);
+    set_warn_hook(warn_hook);
     setup_signals();
     std::atexit(restore_terminal);
     frontend_name = "gcu";

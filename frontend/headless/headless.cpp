@@ -161,6 +161,13 @@ int headless_extra(int code, int value)
     }
 }
 
+// Reports go to standard error in UTF-8, like the snapshots.
+void headless_warn_hook(const char* text)
+{
+    if (!text) return;
+    std::fprintf(stderr, "%s: %s\n", program_name(), sjis_to_utf8(text).c_str());
+}
+
 void headless_quit_hook(const char* text)
 {
     if (h.screen && h.screen != stdout) std::fclose(h.screen);
@@ -246,6 +253,7 @@ int headless_main(int argc, char** argv, const char* default_lib)
     if (!h.keys) h.script_done = true;
 
     set_quit_hook(headless_quit_hook);
+    set_warn_hook(headless_warn_hook);
     frontend_name = "headless";
     if (seeded) {
         seed_complex(seed);

@@ -1,0 +1,182 @@
+// The game's spine: the speed table, turn order in the level loop, damage,
+// resting, and the Quit command.
+#include "tests/ui/game_fixture.h"
+
+#include "ui/command.h"
+#include "world/cave.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<int> act_turns;
+int act_limit = 0;
+
+// A test command: records the game turn it ran on and costs one action.
+void cmd_act()
+{
+    act_turns.push_back(game_turn);
+    player.action_cost = 100;
+    if (static_cast<int>(act_turns.size()) >= act_limit) player.leave_level = true;
+}
+
+struct LoopTest : GameFixture {
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        generate_plain_level(10, 20);
+        set_command('z', cmd_act);
+        act_turns.clear();
+        player.max_hp = player.hp = 10;
+        player.game_active = true;
+        game_turn = 1;
+    }
+    void TearDown() override
+    {
+        set_command('z', nullptr);
+        GameFixture::TearDown();
+    }
+    std::vector<int> run(int speed, int actions)
+    {
+        player.speed = static_cast<std::int16_t>(speed);
+        player.energy = 0;
+        act_limit = actions;
+        for (int i = 0; i < actions; i++) term_key_press('z');
+        level_loop();
+        return act_turns;
+    }
+};
+
+} // namespace
+
+TEST(SpeedTable, Bands)
+{
+    struct {
+        int speed, energy;
+    } cases[] = {{0, 1}, {69, 1}, {70, 2}, {86, 2}, {87, 3}, {99, 4}, {100, 5}, {105, 6}, {108, 8},
+                 {109, 9}, {110, 10}, {120, 20}, {135, 35}, {136, 36}, {146, 40}, {159, 44}, {179, 48},
+                 {180, 49}, {199, 49}};
+    for (const auto& c : cases) EXPECT_EQ(speed_energy_table[c.speed], c.energy) << c.speed;
+}
+
+TEST_F(LoopTest, NormalSpeedActsEveryTenTurns)
+{
+    std::vector<int> t = run(110, 4);
+    ASSERT_EQ(t.size(), 4u);
+    for (std::size_t i = 1; i < t.size(); i++) EXPECT_EQ(t[i] - t[i - 1], 10);
+}
+
+TEST_F(LoopTest, DoubleSpeedActsEveryFiveTurns)
+{
+    std::vector<int> t = run(120, 4);
+    for (std::size_t i = 1; i < t.size(); i++) EXPECT_EQ(t[i] - t[i - 1], 5);
+}
+
+TEST_F(LoopTest, ThirtyEnergyGivesThreeActionsInTenTurns)
+{
+    std::vector<int> t = run(130, 9);
+    ASSERT_EQ(t.size(), 9u);
+    // Leftover energy carries over: actions at 4, 7, 10 turns, then again.
+    EXPECT_EQ(t[3] - t[0], 10);
+    EXPECT_EQ(t[6] - t[3], 10);
+}
+
+TEST_F(LoopTest, DeadCharacterLeavesAtOnce)
+{
+    player.dead = true;
+    std::vector<int> t = run(110, 1);
+    EXPECT_TRUE(t.empty());
+}
+
+TEST_F(LoopTest, QuitNeedsTheAtSign)
+{
+    term_key_press('Q');
+    term_key_press('y');
+    term_key_press('x');
+    player.speed = 110;
+    player.energy = 100;
+    player_turn();
+    EXPECT_FALSE(player.dead) << "any key but @ cancels";
+
+    input_closed = false;
+    player.leave_level = false;
+    burst("Q");
+    burst("y");
+    burst("@");
+    player.energy = 100;
+    player_turn();
+    EXPECT_TRUE(player.dead);
+    EXPECT_FALSE(player.game_active);
+    EXPECT_TRUE(player.leave_level);
+    EXPECT_STREQ(player.cause_of_death, "途中終了");
+}
+
+TEST_F(LoopTest, RestingEndsWhenWhatItWaitsForHasCome)
+{
+    struct {
+        int mode;
+        int hp, sp;
+        int poisoned, confused, cut;
+        bool keeps_resting;
+    } cases[] = {
+        {-1, 10, 5, 3, 0, 0, false},   // both pools full, poison does not matter
+        {-2, 10, 5, 3, 0, 0, true},    // poison keeps the second mode going
+        {-2, 10, 5, 0, 300, 2000, false}, // lasting confusion and cuts do not
+        {-3, 10, 0, 0, 0, 0, false},
+        {-3, 9, 5, 0, 0, 0, true},
+        {-4, 9, 5, 0, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        player.max_hp = 10;
+        player.max_sp = 5;
+        player.hp = static_cast<std::int16_t>(c.hp);
+        player.sp = static_cast<std::int16_t>(c.sp);
+        player.poisoned = static_cast<std::int16_t>(c.poisoned);
+        player.confused = static_cast<std::int16_t>(c.confused);
+        player.cut = static_cast<std::int16_t>(c.cut);
+        player.rest_count = static_cast<std::int16_t>(c.mode);
+        player.leave_level = false;
+        input_closed = false;
+        player_turn();
+        EXPECT_EQ(player.rest_count != 0, c.keeps_resting) << "mode " << c.mode;
+    }
+}
+
+TEST_F(GameFixture, DamageWarningsAndDeath)
+{
+    player.max_hp = 100;
+    player.hp = 60;
+    settings.hp_warning = 5;
+    take_damage(20, "test");
+    EXPECT_EQ(player.hp, 40);
+    EXPECT_EQ(message_type_of(1), MSG_BELL);
+    EXPECT_EQ(message_type_of(0), MSG_HITPOINT_WARN);
+
+    player.resilient = 10;
+    take_damage(30, "test");
+    EXPECT_EQ(player.hp, 30) << "resilience divides damage by three";
+    player.resilient = 0;
+
+    take_damage(31, "崩れた天井");
+    EXPECT_TRUE(player.dead);
+    EXPECT_TRUE(player.leave_level);
+    EXPECT_STREQ(player.cause_of_death, "崩れた天井");
+    int hp = player.hp;
+    take_damage(50, "again");
+    EXPECT_EQ(player.hp, hp) << "a dead character takes no more damage";
+}
+
+TEST_F(GameFixture, Healing)
+{
+    player.max_hp = 50;
+    player.hp = 45;
+    EXPECT_TRUE(heal_player(20));
+    EXPECT_EQ(player.hp, 50);
+    EXPECT_FALSE(heal_player(5));
+    player.hp = 10;
+    EXPECT_TRUE(heal_player_percent(50, 3));
+    EXPECT_EQ(player.hp, 30);
+    EXPECT_FALSE(heal_player_percent(0, 0));
+}

@@ -209,7 +209,9 @@ void read_command(bool shopping)
             message_shown = false;
             awaiting_command = true;
             typing_action = pending_keys && *pending_keys;
+            waiting_for_command = !typing_action;
             key = read_key();
+            waiting_for_command = false;
         }
         term_erase(0, 0, 255);
 

@@ -18,6 +18,7 @@ bool awaiting_command = false;
 bool in_macro = false;
 bool in_special = false;
 bool just_saved = false;
+bool waiting_for_command = false;
 bool input_closed = false;
 
 std::array<macro_entry, MACRO_MAX> macros{};

@@ -22,6 +22,10 @@ extern bool read_poll; // next read returns 0 at once when nothing waits
 extern bool awaiting_command; // next read starts a command
 extern bool in_macro;
 extern bool in_special;
+// True while the game waits for the key of a new command (not inside a
+// prompt): the front ends allow saving and switching settings only then.
+extern bool waiting_for_command;
+
 // Set when the game was just saved; read_key clears it when it waits.
 extern bool just_saved;
 

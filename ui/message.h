@@ -129,6 +129,9 @@ int message_type_of(int age);
 std::uint8_t message_colour_of(int age);
 int set_message_colour(int type, std::uint8_t colour);
 
+// Sounds are on (the front end's setting); message sounds play only then.
+extern bool use_sound;
+
 // Beep and flush input; the reason is logged with type MSG_BELL.
 void alert_bell(const char* reason);
 void play_type_sound(int type);

@@ -237,6 +237,14 @@ TEST_F(ShippedItems, ArtifactsSitOnKindsThatExist)
         } else {
             EXPECT_TRUE(ego_classes.count(a.tval)) << "not a weapon or armour class";
         }
+        if (a.prefix) {
+            const bool weapon = a.tval >= 21 && a.tval <= 23;
+            EXPECT_TRUE(weapon || a.tval == 36) << "only weapons and body armour take prefixes";
+            const info_header& head = weapon ? w_prefix_head : a_prefix_head;
+            const prefix_entry* prefixes = weapon ? w_prefix_info : a_prefix_info;
+            ASSERT_LT(a.prefix, head.record_count);
+            EXPECT_NE(prefixes[a.prefix].name, 0u) << "prefix " << int(a.prefix);
+        }
         EXPECT_GT(a.rarity, 0);
         EXPECT_GE(a.level, 1);
         EXPECT_LE(a.level, 100);

@@ -39,6 +39,11 @@ protected:
     static void SetUpTestSuite()
     {
         load_errors.clear();
+        load_notes.clear();
+        // Notes such as "未知の始動 '%s'。" (a misspelt U: name) do not stop the
+        // load, so they are collected and checked on their own.
+        set_info_message_hooks([](const char* text) { load_notes += sjis_to_utf8(text) + "\n"; },
+                               [] {});
         init_directories(copy_runtime_lib().c_str());
         for (const edit_file_step& step : edit_file_steps) {
             bool wanted = false;
@@ -48,6 +53,7 @@ protected:
             if (try_edit_file_step(step, CACHE_IGNORE, quit, sizeof quit) != 0)
                 load_errors += std::string(step.stem) + ": " + quit + "\n";
         }
+        set_info_message_hooks(nullptr, nullptr);
     }
     static void TearDownTestSuite() { free_all_edit_files(); }
 
@@ -89,8 +95,16 @@ protected:
     }
 
     static std::string load_errors;
+    static std::string load_notes;
 };
 std::string ShippedItems::load_errors;
+std::string ShippedItems::load_notes;
+
+// Every activation and flag name is one the compiler knows.
+TEST_F(ShippedItems, LoadingLeavesNoNotes)
+{
+    EXPECT_EQ(load_notes, "");
+}
 
 // Ego types that effects, curses and branding give by number must be the egos
 // those effects announce ("は炎のオーラで覆われた！" makes ego 69 on a weapon).

@@ -165,17 +165,18 @@ bool write_cache_file(const char* path, const info_header& head)
 {
     char temp[path_max];
     if (format_into(temp, sizeof temp, "%s.tmp", path) + 1 >= sizeof temp) return false;
+    std::size_t size = cache_image_size(head);
+    auto* image = static_cast<std::uint8_t*>(mem_alloc(size));
+    write_cache_image(head, image);
+    bool ok = false;
     int fd = file_open_raw(temp, RAW_WRITE | RAW_CREATE | RAW_TRUNCATE);
-    if (fd < 0) return false;
-    std::uint8_t raw[info_header_bytes];
-    encode_header(head, raw);
-    bool ok = file_write_all(fd, raw, sizeof raw) == 0;
-    if (ok && head.array_size) ok = file_write_all(fd, head.records, head.array_size) == 0;
-    if (ok && head.name_pool_size) ok = file_write_all(fd, head.name_pool, head.name_pool_size) == 0;
-    if (ok && head.text_pool_size) ok = file_write_all(fd, head.text_pool, head.text_pool_size) == 0;
-    if (file_close_raw(fd) != 0) ok = false;
-    if (ok) ok = file_rename(temp, path) == 0;
-    if (!ok) file_remove(temp);
+    if (fd >= 0) {
+        ok = file_write_all(fd, image, size) == 0;
+        if (file_close_raw(fd) != 0) ok = false;
+        if (ok) ok = file_rename(temp, path) == 0;
+        if (!ok) file_remove(temp);
+    }
+    mem_free(image);
     return ok;
 }
 
@@ -238,6 +239,22 @@ void set_quit(char* quit_text, std::size_t quit_size, const char* fmt, const cha
 }
 
 } // namespace
+
+std::size_t cache_image_size(const info_header& head)
+{
+    return std::size_t{info_header_bytes} + head.array_size + head.name_pool_size + head.text_pool_size;
+}
+
+void write_cache_image(const info_header& head, std::uint8_t* out)
+{
+    encode_header(head, out);
+    std::size_t pos = info_header_bytes;
+    if (head.array_size) std::memcpy(out + pos, head.records, head.array_size);
+    pos += head.array_size;
+    if (head.name_pool_size) std::memcpy(out + pos, head.name_pool, head.name_pool_size);
+    pos += head.name_pool_size;
+    if (head.text_pool_size) std::memcpy(out + pos, head.text_pool, head.text_pool_size);
+}
 
 bool read_cache_image(const std::uint8_t* data, std::size_t size, info_header* head)
 {

@@ -204,6 +204,11 @@ int load_info_file(const char* stem, info_header* head);
 int compile_info_text(const char* data, std::size_t size, info_header* head, char* line_out,
                       std::size_t line_size);
 
+// The bytes of a compiled header's cache image, and the image itself written
+// into out (cache_image_size bytes): the 40-byte header, records and pools.
+std::size_t cache_image_size(const info_header& head);
+void write_cache_image(const info_header& head, std::uint8_t* out);
+
 // Reads a cache image held in memory into the header: checks the stored header
 // against this one, the block sizes against the image, and every record. True
 // on success; on failure the header owns nothing.

@@ -7,6 +7,7 @@
 #include "core/report.h"
 #include "core/term.h"
 #include "core/text.h"
+#include "persist/pref.h"
 #include "persist/save.h"
 #include "player/birth.h"
 #include "player/player.h"
@@ -351,6 +352,15 @@ void start_game(bool new_game)
 
     print_at("お待ち下さい...", 0, 0);
     term_refresh();
+
+    // The visuals, then the player's own preference files.
+    load_pref_file("font.prf");
+    player.pending_window |= PW_ALL;
+    window_stuff();
+    load_pref_file("user.prf");
+    char own[64];
+    format_into(own, sizeof(own), "%s.prf", settings.base_name);
+    load_pref_file(own);
 
     term_extra(TERM_XTRA_REACT, 0);
 

@@ -15,7 +15,9 @@ void bind_limits() { limits = static_cast<const limits_entry*>(limits_head.recor
 
 } // namespace
 
-const std::array<edit_file_step, edit_file_count> edit_file_steps = {{
+// Built at compile time: every entry is a constant (texts, and addresses of
+// headers and functions).
+constexpr std::array<edit_file_step, edit_file_count> edit_file_steps = {{
     {"limits", "[データサイズの初期化中... ]", "データサイズ初期化不能", &limits_head,
      prepare_limits, bind_limits},
     {"terrain", "[データの初期化中... (地形)]", "地形初期化不能", &terrain_head,

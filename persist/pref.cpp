@@ -317,11 +317,12 @@ int load_pref_file(const char* name)
     char path[1024];
     join_path(path, sizeof(path), dir_path(DIR_PREF), name);
     int result = run_pref_file(path);
-    if (result <= 0) {
-        join_path(path, sizeof(path), dir_path(DIR_USER), name);
-        result = run_pref_file(path);
-    }
-    return result;
+    if (result > 0) return result;
+    join_path(path, sizeof(path), dir_path(DIR_USER), name);
+    int user = run_pref_file(path);
+    // A file found in either directory counts as loaded; -1 only when neither
+    // directory has it.
+    return user == -1 ? result : user;
 }
 
 void do_cmd_pref()

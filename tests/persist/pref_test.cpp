@@ -161,4 +161,10 @@ TEST_F(PrefTest, LoadReadsPrefThenUserAndIncludesEnd)
     ASSERT_TRUE(keymaps[0]['2']);
     ASSERT_TRUE(keymaps[0]['8']);
     EXPECT_EQ(run_pref_file("/no/such/file.prf"), -1);
+    write_pref("pref", "c.prf", "A:;3\nC:0:3\n");
+    EXPECT_EQ(load_pref_file("c.prf"), 0) << "a file in one directory only is loaded";
+    EXPECT_EQ(load_pref_file("none.prf"), -1);
+    write_pref("user", "d.prf", "Q:bad\n");
+    keys("\\r\\r");
+    EXPECT_EQ(load_pref_file("d.prf"), 1) << "an error in the user file is reported";
 }

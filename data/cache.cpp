@@ -130,12 +130,18 @@ bool take_blocks(const stored_header& h, info_header* head, Reader read)
     return ok;
 }
 
-// Reads a cache file into the header; false (the header owning nothing) when
-// it cannot be opened, is short or long, or fails a check.
-bool read_cache_file(const char* path, info_header* head)
+// Outcomes of reading a cache file.
+enum cache_read : int {
+    CACHE_READ_OK,
+    CACHE_READ_NO_FILE,  // it cannot be opened
+    CACHE_READ_BAD,      // short, long, or failing a check
+};
+
+// Reads a cache file into the header; on failure the header owns nothing.
+cache_read read_cache_file(const char* path, info_header* head)
 {
     int fd = file_open_raw(path, RAW_READ);
-    if (fd < 0) return false;
+    if (fd < 0) return CACHE_READ_NO_FILE;
     std::uint8_t raw[info_header_bytes];
     bool ok = file_read_all(fd, raw, sizeof raw) == 0;
     stored_header h{};
@@ -156,7 +162,7 @@ bool read_cache_file(const char* path, info_header* head)
         }
     }
     file_close_raw(fd);
-    return ok;
+    return ok ? CACHE_READ_OK : CACHE_READ_BAD;
 }
 
 // Writes the compiled header to the cache path through a temporary file that
@@ -305,7 +311,7 @@ int try_load_info_file(const char* stem, info_header* head, cache_mode mode, cha
     join_path(cache_path, sizeof cache_path, dir_path(DIR_DATA), file_name);
 
     if (mode == CACHE_USE && file_exists(cache_path) && cache_is_current(cache_path, text_path) &&
-        read_cache_file(cache_path, head))
+        read_cache_file(cache_path, head) == CACHE_READ_OK)
         return 0;
 
     std::size_t size = 0;
@@ -340,14 +346,13 @@ int try_load_info_file(const char* stem, info_header* head, cache_mode mode, cha
     reread.records = nullptr;
     reread.name_pool = nullptr;
     reread.text_pool = nullptr;
-    if (!file_exists(cache_path)) {
+    cache_read got = read_cache_file(cache_path, &reread);
+    if (got != CACHE_READ_OK) {
         free_info_header(head);
-        set_quit(quit_text, quit_size, "'%s.raw'ファイルをロードできません。", stem);
-        return -1;
-    }
-    if (!read_cache_file(cache_path, &reread)) {
-        free_info_header(head);
-        set_quit(quit_text, quit_size, "'%s.raw'ファイルを解析できません。", stem);
+        set_quit(quit_text, quit_size,
+                 got == CACHE_READ_NO_FILE ? "'%s.raw'ファイルをロードできません。"
+                                           : "'%s.raw'ファイルを解析できません。",
+                 stem);
         return -1;
     }
     free_info_header(head);

@@ -11,6 +11,7 @@
 
 #include "core/file.h"
 #include "core/report.h"
+#include "core/text.h"
 #include "data/world_info.h"
 #include "tests/data/edit_fixture.h"
 
@@ -346,4 +347,76 @@ TEST_F(RawCache, IgnoreModeNeitherReadsNorWrites)
     bind_terrain();
     EXPECT_EQ(terrain_info[1].default_char, '.');
     EXPECT_EQ(read_file(raw_path), before);
+}
+
+namespace {
+
+// File calls under which the cache, once written, cannot be opened for reading
+// or cannot be read.
+bool refuse_cache_open = false;
+bool refuse_cache_read = false;
+int cache_fd = -1;
+
+bool is_terrain_cache(const char* path) { return text_suffix(path, "terrain.raw"); }
+
+int reading_open(const char* path, int flags, int mode)
+{
+    if (refuse_cache_open && flags == RAW_READ && is_terrain_cache(path)) return -1;
+    int fd = default_file_calls().open(path, flags, mode);
+    if (refuse_cache_read && flags == RAW_READ && is_terrain_cache(path)) cache_fd = fd;
+    return fd;
+}
+
+std::int64_t reading_read(int fd, void* buf, std::size_t length)
+{
+    if (fd >= 0 && fd == cache_fd) return -1;
+    return default_file_calls().read(fd, buf, length);
+}
+
+int reading_close(int fd)
+{
+    if (fd == cache_fd) cache_fd = -1;
+    return default_file_calls().close(fd);
+}
+
+const file_system_calls& unreadable_cache_calls()
+{
+    static file_system_calls calls = [] {
+        file_system_calls c = default_file_calls();
+        c.open = reading_open;
+        c.read = reading_read;
+        c.close = reading_close;
+        return c;
+    }();
+    return calls;
+}
+
+} // namespace
+
+TEST_F(RawCache, CacheThatCannotBeReadBackEndsTheLoad)
+{
+    struct fault {
+        bool open, read;
+        const char* quit;
+    };
+    const fault cases[] = {
+        {true, false, "'terrain.raw'ファイルをロードできません。"},
+        {false, true, "'terrain.raw'ファイルを解析できません。"},
+    };
+    for (const auto& f : cases) {
+        refuse_cache_open = f.open;
+        refuse_cache_read = f.read;
+        const file_system_calls* old_calls = set_file_calls(&unreadable_cache_calls());
+        char quit[256];
+        int err = load_terrain(quit, sizeof quit);
+        set_file_calls(old_calls);
+        refuse_cache_open = refuse_cache_read = false;
+        EXPECT_EQ(err, -1) << f.quit;
+        EXPECT_STREQ(quit, f.quit);
+        EXPECT_EQ(terrain_info, nullptr);
+        // The cache itself was written whole and serves the next start.
+        ASSERT_EQ(load_terrain(), 0);
+        EXPECT_EQ(terrain_info[1].default_char, '.');
+        fs::remove(raw_path);
+    }
 }

@@ -291,7 +291,7 @@ int compile_info_text(const char* data, std::size_t size, info_header* head, cha
         if (head->text_pool_capacity)
             head->text_pool = static_cast<char*>(mem_alloc_zero(head->text_pool_capacity, 1));
     }
-    edit_text text{data, size, 0};
+    edit_source text{data, size, 0};
     char buf[edit_line_size];
     int err = parse_edit_text(&text, buf, sizeof buf, head);
     if (line_out && line_size) copy_bounded(line_out, buf, line_size);

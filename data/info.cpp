@@ -112,7 +112,7 @@ bool pool_offset_ok(std::uint32_t pool_size, std::uint32_t offset)
 
 // --- Line reading ---------------------------------------------------------------
 
-int read_edit_line(edit_text* text, char* buf, std::size_t size)
+int read_edit_line(edit_source* text, char* buf, std::size_t size)
 {
     if (size == 0) return READ_BAD_LINE;
     buf[0] = '\0';
@@ -171,7 +171,7 @@ int read_edit_line(edit_text* text, char* buf, std::size_t size)
     return too_long ? READ_BAD_LINE : READ_LINE;
 }
 
-int parse_edit_text(edit_text* text, char* buf, std::size_t size, info_header* head)
+int parse_edit_text(edit_source* text, char* buf, std::size_t size, info_header* head)
 {
     error_record = -1;
     error_line = 0;

@@ -120,7 +120,7 @@ enum read_line_result : int {
 };
 
 // A text being read line by line (the whole file in memory).
-struct edit_text {
+struct edit_source {
     const char* data;
     std::size_t size;
     std::size_t pos;
@@ -132,14 +132,14 @@ struct edit_text {
 // copied, other control bytes dropped. A last line without a newline is a
 // line. A line that does not fit in size - 1 bytes, or whose last two-byte
 // character has lost its second byte, gives READ_BAD_LINE.
-int read_edit_line(edit_text* text, char* buf, std::size_t size);
+int read_edit_line(edit_source* text, char* buf, std::size_t size);
 
 // The line driver: counts lines in error_line, skips blank and comment
 // lines, requires the version line V:0.5.2 before any other, hands every
 // other line to the header's parse_line and, at the end, its parse_end.
 // Pool sizes start at 0 and each one in use counts its final NUL at the end.
 // Returns 0 or a parse_error; buf then holds the line as parsed.
-int parse_edit_text(edit_text* text, char* buf, std::size_t size, info_header* head);
+int parse_edit_text(edit_source* text, char* buf, std::size_t size, info_header* head);
 
 // --- Pools and flag lists -----------------------------------------------------
 

@@ -16,7 +16,7 @@ namespace {
 // Reads every line of a text (code page 932 bytes) with a buffer of `size`.
 std::vector<std::pair<int, std::string>> read_all(const std::string& bytes, std::size_t size = 1024)
 {
-    edit_text text{bytes.data(), bytes.size(), 0};
+    edit_source text{bytes.data(), bytes.size(), 0};
     std::vector<std::pair<int, std::string>> lines;
     std::vector<char> buf(size);
     for (;;) {

@@ -262,8 +262,8 @@ int message_type_of(int age)
 std::uint8_t message_colour_of(int age)
 {
     int type = message_type_of(age);
-    std::uint8_t c = type < MSG_TYPE_COUNT ? message_colours[type] : TERM_WHITE;
-    return c ? c : TERM_WHITE;
+    std::uint8_t c = type < MSG_TYPE_COUNT ? message_colours[type] : std::uint8_t{TERM_WHITE};
+    return c ? c : std::uint8_t{TERM_WHITE};
 }
 
 int set_message_colour(int type, std::uint8_t colour)

@@ -252,7 +252,8 @@ void wrapped_text(std::uint8_t colour, const char* text)
             }
             std::uint8_t carried_a[256], carried_c[256];
             int carried = 0;
-            for (int i = brk; i < x && carried < 256; i++) term_cell(i, y, &carried_a[carried], &carried_c[carried++]);
+            for (int i = brk; i < x && carried < 256; i++, carried++)
+                term_cell(i, y, &carried_a[carried], &carried_c[carried]);
             term_erase(brk, y, 255);
             y++;
             if (y >= h) return;
@@ -280,7 +281,10 @@ void wrapped_file_text(const char* text, bool indented)
     const int limit = indented ? 72 : 75;
     std::string line;
     int last_break = -1; // position in line after which the next line may start
-    auto emit = [&](const std::string& l) { std::fprintf(dump_file, "%s%s\n", indented ? "   " : "", l.c_str()); };
+    auto emit = [&](std::string l) {
+        while (!l.empty() && l.back() == ' ') l.pop_back();
+        std::fprintf(dump_file, "%s%s\n", indented ? "   " : "", l.c_str());
+    };
     for (const char* s = text; *s;) {
         if (*s == '\n') {
             emit(line);

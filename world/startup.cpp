@@ -6,9 +6,12 @@
 #include "core/report.h"
 #include "core/term.h"
 #include "core/text.h"
+#include "data/init.h"
 #include "persist/pref.h"
 #include "ui/message.h"
 #include "world/game.h"
+#include "world/commands.h"
+#include "player/commands.h"
 
 #include <cstdio>
 
@@ -45,8 +48,19 @@ void ensure_score_file()
     file_close_raw(fd);
 }
 
+// The edit-file compiler reports through the message line.
+void edit_message(const char* text) { msg_print(text); }
+void edit_flush() { acknowledge_messages(); }
+
 // The nineteen edit files, each announced by its own status line.
-void load_edit_files_with_status() {}
+void load_edit_files_with_status()
+{
+    set_info_message_hooks(edit_message, edit_flush);
+    for (const edit_file_step& step : edit_file_steps) {
+        show_status_line(step.status);
+        run_edit_file_step(step);
+    }
+}
 
 } // namespace
 
@@ -76,10 +90,13 @@ void init_game_data()
     show_news();
     ensure_score_file();
 
+    // The message log exists before anything can report through it.
+    init_messages();
     load_edit_files_with_status();
 
     show_status_line("[データの初期化中... (その他)]");
-    init_messages();
+    register_world_commands();
+    register_player_commands();
 
     show_status_line("[データの初期化中... (アロケーション)]");
 

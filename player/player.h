@@ -161,6 +161,7 @@ struct player_record {
     std::int32_t total_weight;            // carried, tenths of a pound
     std::int16_t pack_count, equip_count;
     std::int16_t health_who;              // monster of the health bar, 0 none
+    bool senses_adjacent;                 // unseen monsters next to the player show (set each turn)
 
     // What the command being executed has cost (100 for a normal action).
     std::int16_t action_cost;

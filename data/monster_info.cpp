@@ -9,13 +9,13 @@
 
 info_header monster_head{}, unique_head{}, ego_mon_head{};
 monster_entry* monster_info = nullptr;
-char* monster_name = nullptr;
-char* monster_text = nullptr;
+char* monster_name_pool = nullptr;
+char* monster_text_pool = nullptr;
 unique_entry* unique_info = nullptr;
-char* unique_name = nullptr;
-char* unique_text = nullptr;
+char* unique_name_pool = nullptr;
+char* unique_text_pool = nullptr;
 ego_mon_entry* ego_mon_info = nullptr;
-char* ego_mon_name = nullptr;
+char* ego_mon_name_pool = nullptr;
 
 namespace {
 
@@ -310,21 +310,21 @@ void init_ego_mon_header()
 void bind_monsters()
 {
     monster_info = static_cast<monster_entry*>(monster_head.records);
-    monster_name = monster_head.name_pool;
-    monster_text = monster_head.text_pool;
+    monster_name_pool = monster_head.name_pool;
+    monster_text_pool = monster_head.text_pool;
 }
 
 void bind_uniques()
 {
     unique_info = static_cast<unique_entry*>(unique_head.records);
-    unique_name = unique_head.name_pool;
-    unique_text = unique_head.text_pool;
+    unique_name_pool = unique_head.name_pool;
+    unique_text_pool = unique_head.text_pool;
 }
 
 void bind_ego_mons()
 {
     ego_mon_info = static_cast<ego_mon_entry*>(ego_mon_head.records);
-    ego_mon_name = ego_mon_head.name_pool;
+    ego_mon_name_pool = ego_mon_head.name_pool;
 }
 
 void count_uniques_per_race()

@@ -93,13 +93,13 @@ static_assert(std::is_trivially_copyable_v<ego_mon_entry> &&
 
 extern info_header monster_head, unique_head, ego_mon_head;
 extern monster_entry* monster_info;
-extern char* monster_name;
-extern char* monster_text;
+extern char* monster_name_pool;
+extern char* monster_text_pool;
 extern unique_entry* unique_info;
-extern char* unique_name;
-extern char* unique_text;
+extern char* unique_name_pool;
+extern char* unique_text_pool;
 extern ego_mon_entry* ego_mon_info;
-extern char* ego_mon_name;
+extern char* ego_mon_name_pool;
 
 int parse_monster_line(char* line, info_header* head);
 int parse_unique_line(char* line, info_header* head);

@@ -11,15 +11,15 @@
 
 info_header kind_head{}, artifact_head{}, ego_item_head{}, w_prefix_head{}, a_prefix_head{};
 kind_entry* kind_info = nullptr;
-char* kind_name = nullptr;
+char* kind_name_pool = nullptr;
 artifact_entry* artifact_info = nullptr;
-char* artifact_name = nullptr;
+char* artifact_name_pool = nullptr;
 ego_item_entry* ego_item_info = nullptr;
-char* ego_item_name = nullptr;
+char* ego_item_name_pool = nullptr;
 prefix_entry* w_prefix_info = nullptr;
-char* w_prefix_name = nullptr;
+char* w_prefix_name_pool = nullptr;
 prefix_entry* a_prefix_info = nullptr;
-char* a_prefix_name = nullptr;
+char* a_prefix_name_pool = nullptr;
 
 namespace {
 
@@ -443,29 +443,29 @@ void init_a_prefix_header()
 void bind_kinds()
 {
     kind_info = static_cast<kind_entry*>(kind_head.records);
-    kind_name = kind_head.name_pool;
+    kind_name_pool = kind_head.name_pool;
 }
 
 void bind_artifacts()
 {
     artifact_info = static_cast<artifact_entry*>(artifact_head.records);
-    artifact_name = artifact_head.name_pool;
+    artifact_name_pool = artifact_head.name_pool;
 }
 
 void bind_ego_items()
 {
     ego_item_info = static_cast<ego_item_entry*>(ego_item_head.records);
-    ego_item_name = ego_item_head.name_pool;
+    ego_item_name_pool = ego_item_head.name_pool;
 }
 
 void bind_w_prefixes()
 {
     w_prefix_info = static_cast<prefix_entry*>(w_prefix_head.records);
-    w_prefix_name = w_prefix_head.name_pool;
+    w_prefix_name_pool = w_prefix_head.name_pool;
 }
 
 void bind_a_prefixes()
 {
     a_prefix_info = static_cast<prefix_entry*>(a_prefix_head.records);
-    a_prefix_name = a_prefix_head.name_pool;
+    a_prefix_name_pool = a_prefix_head.name_pool;
 }

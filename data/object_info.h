@@ -153,15 +153,15 @@ static_assert(std::is_trivially_copyable_v<prefix_entry> &&
 
 extern info_header kind_head, artifact_head, ego_item_head, w_prefix_head, a_prefix_head;
 extern kind_entry* kind_info;
-extern char* kind_name;
+extern char* kind_name_pool;
 extern artifact_entry* artifact_info;
-extern char* artifact_name;
+extern char* artifact_name_pool;
 extern ego_item_entry* ego_item_info;
-extern char* ego_item_name;
+extern char* ego_item_name_pool;
 extern prefix_entry* w_prefix_info;
-extern char* w_prefix_name;
+extern char* w_prefix_name_pool;
 extern prefix_entry* a_prefix_info;
-extern char* a_prefix_name;
+extern char* a_prefix_name_pool;
 
 int parse_kind_line(char* line, info_header* head);
 int parse_artifact_line(char* line, info_header* head);

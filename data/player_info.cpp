@@ -11,17 +11,17 @@
 info_header p_race_head{}, p_class_head{}, p_hist_head{}, shop_own_head{}, cost_adj_head{},
     quest_head{};
 p_race_entry* p_race_info = nullptr;
-char* p_race_name = nullptr;
+char* p_race_name_pool = nullptr;
 p_class_entry* p_class_info = nullptr;
-char* p_class_name = nullptr;
-char* p_class_text = nullptr;
+char* p_class_name_pool = nullptr;
+char* p_class_text_pool = nullptr;
 p_hist_entry* p_hist_info = nullptr;
-char* p_hist_text = nullptr;
+char* p_hist_text_pool = nullptr;
 shop_own_entry* shop_own_info = nullptr;
-char* shop_own_name = nullptr;
+char* shop_own_name_pool = nullptr;
 cost_adj_entry* cost_adj_info = nullptr;
 quest_entry* quest_info = nullptr;
-char* quest_name = nullptr;
+char* quest_name_pool = nullptr;
 
 namespace {
 
@@ -460,26 +460,26 @@ void init_quest_header()
 void bind_p_races()
 {
     p_race_info = static_cast<p_race_entry*>(p_race_head.records);
-    p_race_name = p_race_head.name_pool;
+    p_race_name_pool = p_race_head.name_pool;
 }
 
 void bind_p_classes()
 {
     p_class_info = static_cast<p_class_entry*>(p_class_head.records);
-    p_class_name = p_class_head.name_pool;
-    p_class_text = p_class_head.text_pool;
+    p_class_name_pool = p_class_head.name_pool;
+    p_class_text_pool = p_class_head.text_pool;
 }
 
 void bind_p_hists()
 {
     p_hist_info = static_cast<p_hist_entry*>(p_hist_head.records);
-    p_hist_text = p_hist_head.text_pool;
+    p_hist_text_pool = p_hist_head.text_pool;
 }
 
 void bind_shop_owners()
 {
     shop_own_info = static_cast<shop_own_entry*>(shop_own_head.records);
-    shop_own_name = shop_own_head.name_pool;
+    shop_own_name_pool = shop_own_head.name_pool;
 }
 
 void bind_cost_adj() { cost_adj_info = static_cast<cost_adj_entry*>(cost_adj_head.records); }
@@ -487,5 +487,5 @@ void bind_cost_adj() { cost_adj_info = static_cast<cost_adj_entry*>(cost_adj_hea
 void bind_quests()
 {
     quest_info = static_cast<quest_entry*>(quest_head.records);
-    quest_name = quest_head.name_pool;
+    quest_name_pool = quest_head.name_pool;
 }

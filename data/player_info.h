@@ -139,17 +139,17 @@ static_assert(std::is_trivially_copyable_v<quest_entry> &&
 extern info_header p_race_head, p_class_head, p_hist_head, shop_own_head, cost_adj_head,
     quest_head;
 extern p_race_entry* p_race_info;
-extern char* p_race_name;
+extern char* p_race_name_pool;
 extern p_class_entry* p_class_info;
-extern char* p_class_name;
-extern char* p_class_text;
+extern char* p_class_name_pool;
+extern char* p_class_text_pool;
 extern p_hist_entry* p_hist_info;
-extern char* p_hist_text;
+extern char* p_hist_text_pool;
 extern shop_own_entry* shop_own_info;
-extern char* shop_own_name;
+extern char* shop_own_name_pool;
 extern cost_adj_entry* cost_adj_info;
 extern quest_entry* quest_info;
-extern char* quest_name;
+extern char* quest_name_pool;
 
 int parse_p_race_line(char* line, info_header* head);
 int parse_p_class_line(char* line, info_header* head);

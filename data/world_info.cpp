@@ -11,15 +11,15 @@
 
 info_header terrain_head{}, room_head{}, vault_head{}, trap_head{};
 terrain_entry* terrain_info = nullptr;
-char* terrain_name = nullptr;
+char* terrain_name_pool = nullptr;
 room_entry* room_info = nullptr;
-char* room_name = nullptr;
-char* room_text = nullptr;
+char* room_name_pool = nullptr;
+char* room_text_pool = nullptr;
 vault_entry* vault_info = nullptr;
-char* vault_name = nullptr;
-char* vault_text = nullptr;
+char* vault_name_pool = nullptr;
+char* vault_text_pool = nullptr;
 trap_entry* trap_info = nullptr;
-char* trap_name = nullptr;
+char* trap_name_pool = nullptr;
 
 namespace {
 
@@ -375,25 +375,25 @@ void init_trap_header()
 void bind_terrain()
 {
     terrain_info = static_cast<terrain_entry*>(terrain_head.records);
-    terrain_name = terrain_head.name_pool;
+    terrain_name_pool = terrain_head.name_pool;
 }
 
 void bind_rooms()
 {
     room_info = static_cast<room_entry*>(room_head.records);
-    room_name = room_head.name_pool;
-    room_text = room_head.text_pool;
+    room_name_pool = room_head.name_pool;
+    room_text_pool = room_head.text_pool;
 }
 
 void bind_vaults()
 {
     vault_info = static_cast<vault_entry*>(vault_head.records);
-    vault_name = vault_head.name_pool;
-    vault_text = vault_head.text_pool;
+    vault_name_pool = vault_head.name_pool;
+    vault_text_pool = vault_head.text_pool;
 }
 
 void bind_traps()
 {
     trap_info = static_cast<trap_entry*>(trap_head.records);
-    trap_name = trap_head.name_pool;
+    trap_name_pool = trap_head.name_pool;
 }

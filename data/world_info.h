@@ -118,15 +118,15 @@ static_assert(std::is_trivially_copyable_v<trap_entry> &&
 // The loaded files: headers (counts and pools) and the pointers the game reads.
 extern info_header terrain_head, room_head, vault_head, trap_head;
 extern terrain_entry* terrain_info;
-extern char* terrain_name;
+extern char* terrain_name_pool;
 extern room_entry* room_info;
-extern char* room_name;
-extern char* room_text;
+extern char* room_name_pool;
+extern char* room_text_pool;
 extern vault_entry* vault_info;
-extern char* vault_name;
-extern char* vault_text;
+extern char* vault_name_pool;
+extern char* vault_text_pool;
 extern trap_entry* trap_info;
-extern char* trap_name;
+extern char* trap_name_pool;
 
 // The line parsers.
 int parse_terrain_line(char* line, info_header* head);

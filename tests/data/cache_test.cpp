@@ -100,7 +100,7 @@ TEST_F(RawCache, FirstLoadWritesTheDocumentedLayout)
     EXPECT_EQ(get32(raw, 20), 0u);
     EXPECT_EQ(raw.size(), 40u + 8 * sizeof(terrain_entry) + names);
     // The name pool follows the records byte for byte.
-    EXPECT_EQ(std::memcmp(raw.data() + 40 + 8 * sizeof(terrain_entry), terrain_name, names), 0);
+    EXPECT_EQ(std::memcmp(raw.data() + 40 + 8 * sizeof(terrain_entry), terrain_name_pool, names), 0);
     // Feature 3 (the secret door) mimics feature 4; feature 1 mimics itself.
     EXPECT_EQ(terrain_info[3].mimic, 4);
     EXPECT_EQ(terrain_info[1].mimic, 1);

@@ -66,13 +66,13 @@ TEST(LoadAll, FixtureSetLoadsIntoTheGlobals)
         EXPECT_TRUE(fs::exists(lib + "/data/jp/" + step.stem + ".raw")) << step.stem;
 
     // A second start reads the caches, even with the text gone, to the same arrays.
-    std::string terrain_names(terrain_name, terrain_head.name_pool_size);
+    std::string terrain_names(terrain_name_pool, terrain_head.name_pool_size);
     free_all_edit_files();
     EXPECT_EQ(terrain_info, nullptr);
     EXPECT_EQ(limits, nullptr);
     for (const auto& step : edit_file_steps) fs::remove(lib + "/edit/jp/" + step.stem + ".txt");
     ASSERT_EQ(load_all_edit_files(), 0);
-    EXPECT_EQ(std::string(terrain_name, terrain_head.name_pool_size), terrain_names);
+    EXPECT_EQ(std::string(terrain_name_pool, terrain_head.name_pool_size), terrain_names);
     EXPECT_EQ(name_at(quest_head, quest_info[0].display_name), "地下倉庫のネズミ");
     free_all_edit_files();
 }

@@ -424,6 +424,32 @@ TEST_F(MonsterContent, SummonsFindTheirKind)
     }
 }
 
+// An escorted leader calls races of its own symbol no deeper than itself (an
+// ordinary leader not its own race); a leader with none would walk alone.
+TEST_F(MonsterContent, EscortedLeadersFindEscorts)
+{
+    auto has_escort = [&](int leader_race, int level, bool ordinary) {
+        const int symbol = monster_info[leader_race].default_char;
+        for (int r = 1; r < race_count(); ++r) {
+            const monster_entry& m = monster_info[r];
+            if (!generated(r) || m.level < 1 || m.level > level || m.default_char != symbol) continue;
+            if (ordinary && r == leader_race) continue;
+            return true;
+        }
+        return false;
+    };
+    for (int r = 1; r < race_count(); ++r) {
+        if (race_exists(r) && (monster_info[r].flags[0] & MON1_GRP_ESCORT)) {
+            EXPECT_TRUE(has_escort(r, monster_info[r].level, true)) << race_name(r);
+        }
+    }
+    for (int u = 1; u < unique_count(); ++u) {
+        if (unique_exists(u) && (unique_info[u].flags[0] & MON1_GRP_ESCORT)) {
+            EXPECT_TRUE(has_escort(unique_info[u].race, unique_info[u].level, false)) << unique_name_of(u);
+        }
+    }
+}
+
 // Numbers stay inside their fields and what placement can make of them.
 TEST_F(MonsterContent, NumbersStayInRangeWithEgosApplied)
 {

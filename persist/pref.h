@@ -15,6 +15,9 @@ extern std::array<std::uint8_t, 128> tval_colour;
 extern std::array<std::uint8_t, 256> special_attr;
 extern std::array<std::uint8_t, 256> special_char;
 
+// Puts the sixteen game colours' default look into the palette.
+void init_colour_table();
+
 // Processes the named file from the pref directory and then, unless that
 // failed, from the user directory. Returns the last result.
 int load_pref_file(const char* name);

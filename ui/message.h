@@ -147,7 +147,7 @@ bool ask_yes_no(const char* prompt);
 bool ask_key(const char* prompt, int* key);
 bool ask_text(const char* prompt, char* buf, int size);
 // Edits buf at the cursor position (the body of ask_text); false for escape.
-bool edit_text(char* buf, int size);
+bool edit_text_field(char* buf, int size);
 int ask_quantity(const char* prompt, int max);
 void press_any_key(int row);
 

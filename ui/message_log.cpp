@@ -72,13 +72,13 @@ void show_message_log()
         case '6': shift += w / 2; break;
         case '=':
             print_at("強調: ", h - 1, 0);
-            edit_text(highlight, sizeof(highlight));
+            edit_text_field(highlight, sizeof(highlight));
             changed_highlight = true;
             break;
         case '/': {
             print_at("検索: ", h - 1, 0);
             char search[80] = "";
-            if (edit_text(search, sizeof(search))) {
+            if (edit_text_field(search, sizeof(search))) {
                 copy_bounded(highlight, search, sizeof(highlight));
                 changed_highlight = true;
                 for (int a = age + 1; a < total; a++) {

@@ -93,7 +93,7 @@ bool ask_key(const char* prompt, int* key)
     return *key != ESCAPE;
 }
 
-bool edit_text(char* buf, int size)
+bool edit_text_field(char* buf, int size)
 {
     int x, y;
     term_cursor_pos(&x, &y);
@@ -143,7 +143,7 @@ bool ask_text(const char* prompt, char* buf, int size)
 {
     acknowledge_messages();
     print_at(prompt, 0, 0);
-    bool ok = edit_text(buf, size);
+    bool ok = edit_text_field(buf, size);
     term_erase(0, 0, 255);
     return ok;
 }

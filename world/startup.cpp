@@ -101,6 +101,7 @@ void init_game_data()
     show_status_line("[データの初期化中... (アロケーション)]");
 
     show_status_line("[ユーザ定義ファイルの読込中...]");
+    init_colour_table();
     load_pref_file("pref.prf");
 
     show_status_line("[初期化終了]");

@@ -6,7 +6,9 @@
 #include "core/text.h"
 #include "persist/pref.h"
 #include "player/player.h"
+#include "ui/help.h"
 #include "ui/input.h"
+#include "ui/option_menu.h"
 #include "ui/message.h"
 #include "ui/options.h"
 #include "world/game.h"
@@ -122,6 +124,8 @@ constexpr builtin_command builtin_commands[] = {
     {':', take_note},
     {'Q', do_cmd_suicide},
     {'V', cmd_version},
+    {'?', do_cmd_help},
+    {'=', options_menu},
 };
 
 bool table_ready = false;

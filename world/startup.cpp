@@ -9,6 +9,7 @@
 #include "data/init.h"
 #include "persist/pref.h"
 #include "ui/message.h"
+#include "ui/options.h"
 #include "world/game.h"
 #include "world/commands.h"
 #include "player/commands.h"
@@ -87,6 +88,7 @@ void init_file_paths(const char* lib_root)
 
 void init_game_data()
 {
+    options_reset();
     show_news();
     ensure_score_file();
 

@@ -62,8 +62,15 @@ constexpr int ansi8[16] = {0, 7, 7, 3, 1, 2, 4, 3, 0, 7, 5, 3, 1, 2, 6, 3};
 constexpr bool ansi8_bold[16] = {false, true, false, false, false, false, false, false,
                                  true,  false, true, true, true, true, true, true};
 
+// Set when the terminal has hung up: nothing is drawn to it any more.
+volatile std::sig_atomic_t terminal_gone = 0;
+
 void restore_terminal()
 {
+    if (terminal_gone) {
+        curses_active = false;
+        return;
+    }
     if (curses_active) {
         curses_active = false;
         endwin();
@@ -127,7 +134,11 @@ void crash_signal(int sig)
     std::raise(sig);
 }
 
-void hangup_signal(int) { hangup_flag = 1; }
+void hangup_signal(int sig)
+{
+    hangup_flag = 1;
+    if (sig == SIGHUP) terminal_gone = 1;
+}
 
 void setup_signals()
 {
@@ -166,7 +177,7 @@ void setup_colours()
 void draw_text(int slot, int x, int y, int n, std::uint8_t colour, const char* text)
 {
     const gcu_region& r = slots[slot].region;
-    if (r.w == 0) return;
+    if (r.w == 0 || terminal_gone) return;
     int attr = colours_ok ? colour_attr[colour & 0x0F] : 0;
     attrset(attr);
     for (int i = 0; i < n;) {
@@ -460,6 +471,14 @@ void process_input(bool wait)
 
 int hook_extra(int code, int value)
 {
+    if (terminal_gone) {
+        // Only the key events matter now: every read gives escape.
+        if (code == TERM_XTRA_EVENT) {
+            input_closed = true;
+            push_key(ESCAPE);
+        }
+        return 0;
+    }
     switch (code) {
     case TERM_XTRA_EVENT:
         process_input(value != 0);

@@ -18,7 +18,7 @@ inline constexpr int PY_SPELL_ORDER = 250;
 inline constexpr int PY_HISTORY_SIZE = 276; // 275 bytes of text and the terminator
 inline constexpr int PY_STAT_LIMIT = 20;    // the natural maximum of a statistic
 
-enum stat_index : int { A_STR = 0, A_INT, A_WIS, A_DEX, A_CON, A_CHR };
+enum player_stat : int { A_STR = 0, A_INT, A_WIS, A_DEX, A_CON, A_CHR };
 
 // Element order of resistances and timed resistances.
 enum resist_index : int {

@@ -1,6 +1,8 @@
-// The sound table: reading sound.cfg against the files that exist, and
-// choosing one of a type's sounds.
+// The sound table: reading sound.cfg against the files that exist, choosing
+// one of a type's sounds, and the configuration the game ships.
 #include "frontend/win/logic/sound_cfg.h"
+#include "core/file.h"
+#include "tests/test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -69,4 +71,34 @@ TEST(WinSound, ChoosesAmongATypesFiles)
     EXPECT_EQ(choose_sound(t, MSG_MISS, draw_last), nullptr); // silent
     EXPECT_EQ(choose_sound(t, -1, draw_last), nullptr);
     EXPECT_EQ(choose_sound(t, MSG_TYPE_COUNT, draw_last), nullptr);
+}
+
+TEST(WinSound, ShippedConfigurationNamesRealFiles)
+{
+    std::string dir = runtime_lib_dir() + "/xtra/sound";
+    ini_file cfg;
+    ASSERT_TRUE(ini_load(cfg, (dir + "/sound.cfg").c_str()));
+    int named = 0;
+    std::set<int> types;
+    for (const ini_line& l : cfg.lines) {
+        if (l.kind != ini_line::ENTRY) continue;
+        EXPECT_EQ(l.section, "Sound") << l.text;
+        int type = find_message_type(l.key.c_str());
+        EXPECT_GE(type, 0) << "unknown message type " << l.key;
+        EXPECT_TRUE(types.insert(type).second) << l.key << " is listed twice";
+        named++;
+    }
+    EXPECT_GT(named, 10);
+    sound_table t;
+    read_sound_config(
+        cfg, t, [](const std::string& name, void* d) { return file_exists((*static_cast<std::string*>(d) + "/" + name).c_str()); },
+        &dir);
+    for (const ini_line& l : cfg.lines) {
+        int type = find_message_type(l.key.c_str());
+        if (l.kind != ini_line::ENTRY || type < 0) continue;
+        std::size_t words = 0;
+        for (std::size_t i = 0; i < l.value.size(); i++)
+            if (l.value[i] != ' ' && (i == 0 || l.value[i - 1] == ' ')) words++;
+        EXPECT_EQ(t.files[static_cast<std::size_t>(type)].size(), words) << "a file of " << l.key << " is missing";
+    }
 }

@@ -3,6 +3,8 @@ BUILD      ?= build/release
 TESTBUILD  ?= build/test
 ASANBUILD  ?= build/asan
 BENCHBUILD ?= build/bench
+WINBUILD   ?= build/windows
+WINDIST    ?= $(WINBUILD)/Duskdelve
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: play build test test-asan bench windows clean
@@ -28,6 +30,17 @@ bench:
 	@test -f $(BENCHBUILD)/build.ninja || cmake -S . -B $(BENCHBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUSKDELVE_BENCH=ON -DDUSKDELVE_TESTS=OFF
 	cmake --build $(BENCHBUILD) -j $(JOBS)
 	./$(BENCHBUILD)/bench/duskdelve_bench
+
+# The Windows program cross-built with MinGW-w64: a folder holding
+# Duskdelve.exe beside a fresh lib/ tree, ready to be zipped.
+windows:
+	@test -f $(WINBUILD)/build.ninja || cmake -S . -B $(WINBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+	cmake --build $(WINBUILD) -j $(JOBS)
+	rm -rf $(WINDIST)
+	mkdir -p $(WINDIST)
+	cp $(WINBUILD)/Duskdelve.exe $(WINDIST)/
+	sh tools/build_data_tree.sh $(CURDIR)/lib $(abspath $(WINDIST))/lib
+	rm -f $(WINDIST)/lib/.stamp
 
 clean:
 	rm -rf build

@@ -10,6 +10,7 @@
 #include "persist/pref.h"
 #include "persist/save.h"
 #include "player/birth.h"
+#include "player/move.h"
 #include "player/player.h"
 #include "ui/command.h"
 #include "ui/input.h"
@@ -237,6 +238,8 @@ void player_turn()
                 player.pending_redraw |= PR_STATE;
             }
             player.action_cost = 100;
+        } else if (player.running) {
+            run_step();
         } else if (player.repeat_count) {
             message_shown = false;
             term_erase(0, 0, 255);

@@ -1,60 +1,92 @@
-// The level grid: per-grid arrays sized for the largest level, the flag
-// bits kept for each grid, and the grid accessors.
+// The level grid: per-grid arrays sized for the largest level, the flag bits
+// kept for each grid, feature classes, grid geometry, level-wide lighting and
+// the sound flow that monsters follow to the player.
 #pragma once
 
 #include <cstdint>
+
+#include "data/world_info.h" // feature codes
 
 inline constexpr int MAX_LEVEL_HEIGHT = 66;
 inline constexpr int MAX_LEVEL_WIDTH = 198;
 
 // grid_flags bits.
 enum grid_flag_bits : std::uint8_t {
-    grid_remembered = 0x01,
-    grid_lit = 0x02,
-    grid_vault = 0x04,
-    grid_room = 0x08,
-    grid_seen = 0x10,
-    grid_in_view = 0x20,
-    grid_scratch = 0x40,
-    grid_blocks_sight = 0x80,
+    grid_remembered = 0x01,   // the player remembers the feature
+    grid_lit = 0x02,          // permanently lit
+    grid_vault = 0x04,        // part of a vault or template room
+    grid_room = 0x08,         // part of a room
+    grid_seen = 0x10,         // seen now
+    grid_in_view = 0x20,      // in line of sight now
+    grid_scratch = 0x40,      // temporary mark
+    grid_blocks_sight = 0x80, // derived from the feature by set_grid_feat
 };
 
-// Feature codes with fixed roles.
-enum feature_code : std::uint8_t {
-    FEAT_NONE = 0,
-    FEAT_FLOOR = 1,
-    FEAT_LESS = 2, // up staircase
-    FEAT_MORE = 3, // down staircase
-    FEAT_OPEN = 4,
-    FEAT_BROKEN = 5,
-    FEAT_CLOSED = 6,
-    FEAT_SECRET = 16,
-    FEAT_RUBBLE = 17,
-    FEAT_GRANITE = 24,
-    FEAT_PERM = 28,
-    FEAT_SHOP = 32,
-};
-
+// Per-grid arrays, [row][column], cleared for every new level.
 extern std::uint8_t grid_flags[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
 extern std::uint8_t grid_feat[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
-extern std::int16_t grid_object[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
-extern std::int16_t grid_trap[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
-extern std::int16_t grid_monster[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
-extern std::uint8_t flow_cost[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
-extern std::uint8_t flow_stamp[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
+extern std::int16_t grid_object[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];  // first o_idx, 0 none
+extern std::int16_t grid_trap[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];    // trap slot, 0 none
+extern std::int16_t grid_monster[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH]; // m_idx, <0 the player
+extern std::uint8_t flow_cost[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];    // steps from the player
+extern std::uint8_t flow_stamp[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];   // flow_counter of the last pass
+
+// --- Feature classes -------------------------------------------------------
+constexpr bool feat_blocks_sight(int f) { return f >= 6 && f <= 31; }
+constexpr bool feat_is_wall(int f) { return f >= 16 && f <= 31; }       // secret doors, rubble, veins, rock
+constexpr bool feat_is_granite(int f) { return f >= 24 && f <= 27; }
+constexpr bool feat_is_permanent(int f) { return f >= 28 && f <= 31; }
+constexpr bool feat_is_shop(int f) { return f >= FEAT_SHOP_HEAD && f <= FEAT_SHOP_TAIL; }
+constexpr bool feat_passes_sound(int f) { return f < FEAT_RUBBLE; }
+static_assert(feat_blocks_sight(FEAT_DOOR) && !feat_blocks_sight(FEAT_BROKEN) && !feat_blocks_sight(FEAT_SHOP_HEAD));
+
+// --- Packed grids and geometry ----------------------------------------------
+// A grid packed into 16 bits: row * 256 + column.
+constexpr std::uint16_t pack_grid(int y, int x) { return static_cast<std::uint16_t>(y * 256 + x); }
+constexpr int grid_row(std::uint16_t g) { return g >> 8; }
+constexpr int grid_col(std::uint16_t g) { return g & 0xFF; }
 
 // True when (y, x) lies inside the current level.
 bool in_level(int y, int x);
+// True when (y, x) lies strictly inside the level's outer boundary.
+bool in_level_interior(int y, int x);
 
-// Sets a grid's feature and its derived sight-blocking flag.
+// The longer axis plus half the shorter.
+int grid_distance(int y1, int x1, int y2, int x2);
+
+// --- Grid operations ----------------------------------------------------------
+// Stores a feature and its derived sight-blocking flag; once a level is in
+// play the grid is also remembered (when seen) and redrawn.
 void set_grid_feat(int y, int x, int feat);
+
+// Whether an effect may replace the grid's feature: not permanent rock, shop
+// entrances or stairs, and no artifact lies there.
+bool grid_is_changeable(int y, int x);
+
+// True for a floor grid with no object and no monster.
+bool grid_is_empty_floor(int y, int x);
 
 // Clears every grid of the arrays (for a new level).
 void wipe_level_grids();
 
-// A plain level: permanent rock around a lit, remembered floor, with the
-// player in the middle. Used until dungeon generation provides levels.
-void generate_plain_level(int height, int width);
-
 // Moves the player to (y, x), keeping grid_monster in step.
 void place_player(int y, int x);
+
+// A plain test level: permanent rock around a lit, remembered room floor.
+void generate_plain_level(int height, int width);
+
+// --- Level-wide lighting -------------------------------------------------
+// Maps the area around the panel (magic mapping).
+void map_local_area();
+// Lights and maps every open grid and its neighbours.
+void light_whole_level();
+// Forgets every grid and every floor object.
+void forget_whole_level();
+// Lights the town by day, darkens its streets by night.
+void light_town(bool daytime);
+
+// --- Sound flow ------------------------------------------------------------
+extern std::uint8_t flow_counter;
+// Spreads the cost of reaching the player over open grids (up to 31 steps).
+void update_sound_flow();
+void clear_sound_flow();

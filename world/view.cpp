@@ -1,0 +1,453 @@
+// Line of sight, projection paths, scattering, the view table and the
+// player's view with the memory of grids.
+#include "world/view.h"
+
+#include "core/random.h"
+#include "core/report.h"
+#include "player/player.h"
+#include "ui/options.h"
+#include "world/cave.h"
+#include "world/map.h"
+#include "world/populate.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+std::array<std::uint16_t, VIEW_MAX> view_list;
+int view_count = 0;
+std::array<std::uint16_t, VIEW_MAX> scratch_list;
+int scratch_count = 0;
+std::array<view_cell, VIEW_CELLS> view_table;
+std::array<std::int32_t, VIEW_SLOPES> view_slopes;
+
+namespace {
+
+bool blocks(int y, int x) { return (grid_flags[y][x] & grid_blocks_sight) != 0; }
+
+int sign_of(int v) { return v < 0 ? -1 : 1; }
+
+// --- Building the table ------------------------------------------------------
+
+struct table_grid {
+    int y, x;
+    std::int64_t min_slope, max_slope;
+};
+
+int find_grid(const table_grid* grids, int count, int y, int x)
+{
+    for (int i = 0; i < count; i++)
+        if (grids[i].y == y && grids[i].x == x) return i;
+    return -1;
+}
+
+std::uint16_t pack_offset(int y, int x) { return static_cast<std::uint16_t>(y * 256 + x); }
+
+void fill_offsets(view_cell& c)
+{
+    int y = c.y, x = c.x;
+    const int ys[8] = {y, x, x, y, -y, -x, -x, -y};
+    const int xs[8] = {x, y, -y, -x, -x, -y, y, x};
+    for (int o = 0; o < 8; o++) c.grid_offsets[o] = static_cast<std::int16_t>(pack_offset(ys[o], xs[o]));
+}
+
+// Appends a packed grid to the view being built; false when the list is full.
+bool append_view(std::uint16_t g)
+{
+    if (view_count >= VIEW_MAX) return false;
+    view_list[view_count++] = g;
+    return true;
+}
+
+} // namespace
+
+void build_view_table()
+{
+    table_grid grids[VIEW_CELLS];
+    int grid_count = 0;
+    int slope_count = 0;
+    std::int64_t slopes[VIEW_SLOPES];
+
+    for (int y = 0; y <= VIEW_RADIUS; y++) {
+        for (int x = y; x <= VIEW_RADIUS; x++) {
+            if (grid_distance(0, 0, y, x) > VIEW_RADIUS) continue;
+            if (grid_count >= VIEW_CELLS) fatal_exit_fmt("Too many grids (%d >= %d)!", grid_count + 1, VIEW_CELLS);
+            table_grid& g = grids[grid_count++];
+            g.y = y;
+            g.x = x;
+            g.min_slope = 999999999;
+            g.max_slope = 0;
+            const std::int64_t corners[4] = {
+                (y * 100000000LL - 50000000) / (x * 1000LL + 500),
+                (y * 100000000LL - 50000000) / (x * 1000LL - 500),
+                (y * 100000000LL + 50000000) / (x * 1000LL + 500),
+                (y * 100000000LL + 50000000) / (x * 1000LL - 500),
+            };
+            for (std::int64_t s : corners) {
+                if (s > 0 && s <= 100000 && std::find(slopes, slopes + slope_count, s) == slopes + slope_count) {
+                    if (slope_count >= VIEW_SLOPES) fatal_exit_fmt("Too many slopes (%d)!", VIEW_SLOPES);
+                    slopes[slope_count++] = s;
+                }
+                g.min_slope = std::min(g.min_slope, s);
+                g.max_slope = std::max(g.max_slope, s);
+            }
+        }
+    }
+    if (grid_count < VIEW_CELLS) fatal_exit_fmt("Too few grids (%d < %d)!", grid_count, VIEW_CELLS);
+    if (slope_count < VIEW_SLOPES) fatal_exit_fmt("Too few slopes (%d < %d)!", slope_count, VIEW_SLOPES);
+    std::sort(slopes, slopes + slope_count);
+    for (int i = 0; i < VIEW_SLOPES; i++) view_slopes[i] = static_cast<std::int32_t>(slopes[i]);
+
+    // Breadth-first: cells in creation order, each grid created once.
+    int cell_grid[VIEW_CELLS];
+    int created = 1;
+    cell_grid[0] = find_grid(grids, grid_count, 0, 0);
+    auto cell_for = [&](int y, int x) -> std::uint8_t {
+        if (grid_distance(0, 0, y, x) > VIEW_RADIUS) return 0;
+        const table_grid& last = grids[cell_grid[created - 1]];
+        if (last.y != y || last.x != x) {
+            if (created >= VIEW_CELLS) fatal_exit_fmt("Too many grids (%d >= %d)!", created + 1, VIEW_CELLS);
+            cell_grid[created++] = find_grid(grids, grid_count, y, x);
+        }
+        return static_cast<std::uint8_t>(created - 1);
+    };
+    for (int n = 0; n < created; n++) {
+        const table_grid& g = grids[cell_grid[n]];
+        view_cell& c = view_table[n];
+        c = view_cell{};
+        c.y = static_cast<std::uint8_t>(g.y);
+        c.x = static_cast<std::uint8_t>(g.x);
+        c.d = static_cast<std::uint8_t>(grid_distance(0, 0, g.y, g.x));
+        fill_offsets(c);
+        if (n > 0) {
+            for (int i = 0; i < VIEW_SLOPES; i++)
+                if (view_slopes[i] > g.min_slope && view_slopes[i] < g.max_slope)
+                    c.slope_bits[i / 32] |= 1u << (i % 32);
+        }
+        c.next_near = cell_for(g.y, g.x + 1);
+        c.next_far = cell_for(g.y + 1, g.x + 1);
+        if (g.y == g.x) c.next_near = c.next_far;
+    }
+    if (created != VIEW_CELLS) fatal_exit_fmt("Too few grids (%d < %d)!", created, VIEW_CELLS);
+
+    for (int w = 0; w < 4; w++) {
+        std::uint32_t u = view_table[1].slope_bits[w] | view_table[2].slope_bits[w];
+        if (u != (w == 3 ? 0x3FFFFFFFu : 0xFFFFFFFFu)) fatal_exit("Incorrect bit masks!");
+    }
+}
+
+bool line_of_sight(int y1, int x1, int y2, int x2)
+{
+    if (!in_level(y1, x1) || !in_level(y2, x2)) return false;
+    int dy = y2 - y1, dx = x2 - x1;
+    int ay = std::abs(dy), ax = std::abs(dx);
+    if (ax < 2 && ay < 2) return true;
+
+    if (dx == 0) {
+        int step = dy > 0 ? 1 : -1;
+        for (int ty = y1 + step; ty != y2; ty += step)
+            if (blocks(ty, x1)) return false;
+        return true;
+    }
+    if (dy == 0) {
+        int step = dx > 0 ? 1 : -1;
+        for (int tx = x1 + step; tx != x2; tx += step)
+            if (blocks(y1, tx)) return false;
+        return true;
+    }
+
+    int sx = sign_of(dx), sy = sign_of(dy);
+    // A knight's move is seen when the grid beside the start on the long axis is open.
+    if (ax == 1 && ay == 2 && !blocks(y1 + sy, x1)) return true;
+    if (ay == 1 && ax == 2 && !blocks(y1, x1 + sx)) return true;
+
+    int f2 = ax * ay;
+    int f1 = 2 * f2;
+    if (ax >= ay) {
+        int qy = ay * ay;
+        int m = 2 * qy;
+        int tx = x1 + sx, ty;
+        if (qy == f2) {
+            ty = y1 + sy;
+            qy -= f1;
+        } else {
+            ty = y1;
+        }
+        while (tx != x2) {
+            if (blocks(ty, tx)) return false;
+            qy += m;
+            if (qy < f2) {
+                tx += sx;
+            } else if (qy > f2) {
+                ty += sy;
+                if (blocks(ty, tx)) return false;
+                qy -= f1;
+                tx += sx;
+            } else {
+                ty += sy;
+                qy -= f1;
+                tx += sx;
+            }
+        }
+    } else {
+        int qx = ax * ax;
+        int m = 2 * qx;
+        int ty = y1 + sy, tx;
+        if (qx == f2) {
+            tx = x1 + sx;
+            qx -= f1;
+        } else {
+            tx = x1;
+        }
+        while (ty != y2) {
+            if (blocks(ty, tx)) return false;
+            qx += m;
+            if (qx < f2) {
+                ty += sy;
+            } else if (qx > f2) {
+                tx += sx;
+                if (blocks(ty, tx)) return false;
+                qx -= f1;
+                ty += sy;
+            } else {
+                tx += sx;
+                qx -= f1;
+                ty += sy;
+            }
+        }
+    }
+    return true;
+}
+
+int trace_path(std::uint16_t* out, int range, int y1, int x1, int y2, int x2, int flags)
+{
+    if (range <= 0 || (y1 == y2 && x1 == x2)) return 0;
+    int ay = std::abs(y2 - y1), ax = std::abs(x2 - x1);
+    int sy = sign_of(y2 - y1), sx = sign_of(x2 - x1);
+    int half = ay * ax;
+    int full = 2 * half;
+    int n = 0, k = 0;
+    bool through = flags & PATH_THROUGH;
+    bool stop = flags & PATH_STOP;
+
+    // Stores the grid and tells whether the path ends on it.
+    auto visit = [&](int y, int x, bool range_done) {
+        out[n++] = pack_grid(y, x);
+        if (range_done) return true;
+        if (!through && y == y2 && x == x2) return true;
+        if (blocks(y, x)) return true;
+        if (stop && grid_monster[y][x] != 0) return true;
+        return false;
+    };
+
+    if (ay > ax) {
+        int y = y1 + sy, x = x1;
+        int frac = ax * ax, m = 2 * ax * ax;
+        while (in_level(y, x)) {
+            if (visit(y, x, n + 1 + k / 2 >= range)) break;
+            if (m) {
+                frac += m;
+                if (frac >= half) {
+                    x += sx;
+                    frac -= full;
+                    k++;
+                }
+            }
+            y += sy;
+        }
+    } else if (ax > ay) {
+        int y = y1, x = x1 + sx;
+        int frac = ay * ay, m = 2 * ay * ay;
+        while (in_level(y, x)) {
+            if (visit(y, x, n + 1 + k / 2 >= range)) break;
+            if (m) {
+                frac += m;
+                if (frac >= half) {
+                    y += sy;
+                    frac -= full;
+                    k++;
+                }
+            }
+            x += sx;
+        }
+    } else {
+        int y = y1 + sy, x = x1 + sx;
+        while (in_level(y, x)) {
+            if (visit(y, x, (n + 1) + (n + 1) / 2 >= range)) break;
+            y += sy;
+            x += sx;
+        }
+    }
+    return n;
+}
+
+bool path_clear(int y1, int x1, int y2, int x2)
+{
+    std::uint16_t path[18];
+    int n = trace_path(path, 18, y1, x1, y2, x2, 0);
+    if (n == 0) return false;
+    std::uint16_t last = path[n - 1];
+    if (grid_flags[grid_row(last)][grid_col(last)] & grid_blocks_sight) return false;
+    return last == pack_grid(y2, x2);
+}
+
+void scatter_near(int* out_y, int* out_x, int y, int x, int d)
+{
+    // A grid on the boundary with d = 0, or one walled in on every side,
+    // has no candidate: give the grid itself after a bounded search.
+    for (int tries = 0; tries < 1000; tries++) {
+        int ny = y - d + random_below(2 * d + 1);
+        int nx = x - d + random_below(2 * d + 1);
+        if (!in_level_interior(ny, nx)) continue;
+        if (d > 1 && grid_distance(y, x, ny, nx) > d) continue;
+        if (!line_of_sight(y, x, ny, nx)) continue;
+        *out_y = ny;
+        *out_x = nx;
+        return;
+    }
+    *out_y = y;
+    *out_x = x;
+}
+
+void remember_grid(int y, int x)
+{
+    std::uint8_t& f = grid_flags[y][x];
+    if (!(f & grid_seen)) return;
+    mark_objects_seen(y, x);
+    if (f & grid_remembered) return;
+    if (grid_feat[y][x] <= FEAT_FLOOR) {
+        bool perma = (f & grid_lit) && option_on(opt::view_perma_grids);
+        if (perma || option_on(opt::view_torch_grids)) f |= grid_remembered;
+    } else {
+        f |= grid_remembered;
+    }
+}
+
+void clear_view()
+{
+    for (int i = 0; i < view_count; i++) {
+        int y = grid_row(view_list[i]), x = grid_col(view_list[i]);
+        grid_flags[y][x] &= static_cast<std::uint8_t>(~(grid_seen | grid_in_view));
+        redraw_grid(y, x);
+    }
+    view_count = 0;
+}
+
+void recompute_view()
+{
+    constexpr std::uint8_t seen_and_view = grid_seen | grid_in_view;
+
+    // The old view: remember which grids were seen, then forget it all.
+    scratch_count = 0;
+    for (int i = 0; i < view_count; i++) {
+        std::uint16_t g = view_list[i];
+        std::uint8_t& f = grid_flags[grid_row(g)][grid_col(g)];
+        if ((f & grid_seen) && scratch_count < VIEW_MAX && !(f & grid_scratch)) {
+            scratch_list[scratch_count++] = g;
+            f |= grid_scratch;
+        }
+        f &= static_cast<std::uint8_t>(~seen_and_view);
+    }
+    view_count = 0;
+
+    int py = player.pos_y, px = player.pos_x;
+    if (in_level(py, px)) {
+        int radius = player.light_radius;
+        if (radius > 0) radius++;
+
+        // Grids lit by monsters that carry light.
+        if (option_on(opt::view_monster_lite)) {
+            std::uint16_t lit[VIEW_MAX / 9];
+            int lit_count = lit_monster_grids(lit, VIEW_MAX / 9);
+            for (int i = 0; i < lit_count; i++) {
+                int my = grid_row(lit[i]), mx = grid_col(lit[i]);
+                for (int y = my - 1; y <= my + 1; y++) {
+                    for (int x = mx - 1; x <= mx + 1; x++) {
+                        if (!in_level(y, x) || (grid_flags[y][x] & grid_in_view)) continue;
+                        if (!line_of_sight(py, px, y, x)) continue;
+                        if (append_view(pack_grid(y, x))) grid_flags[y][x] |= seen_and_view;
+                    }
+                }
+            }
+        }
+
+        // The player's own grid.
+        std::uint8_t& pf = grid_flags[py][px];
+        if (!(pf & grid_in_view) && append_view(pack_grid(py, px))) {
+            pf |= grid_in_view;
+            if (radius > 0 || (pf & grid_lit)) pf |= grid_seen;
+        }
+
+        const std::uint16_t origin = pack_grid(py, px);
+        const int height = player.level_height, width = player.level_width;
+        std::uint8_t queue[2 * VIEW_CELLS];
+        for (int o = 0; o < 8; o++) {
+            std::uint32_t live[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0x3FFFFFFFu};
+            int head = 0, tail = 0;
+            queue[tail++] = 1;
+            queue[tail++] = 2;
+            std::uint8_t last = 0;
+            while (head < tail) {
+                const view_cell& c = view_table[queue[head++]];
+                if (!((c.slope_bits[0] & live[0]) | (c.slope_bits[1] & live[1]) | (c.slope_bits[2] & live[2]) |
+                      (c.slope_bits[3] & live[3])))
+                    continue;
+                std::uint16_t g = static_cast<std::uint16_t>(origin + static_cast<std::uint16_t>(c.grid_offsets[o]));
+                int gy = grid_row(g), gx = grid_col(g);
+                if (gy >= height || gx >= width) {
+                    // Off the level (only a level without its boundary wall gets here).
+                    for (int w = 0; w < 4; w++) live[w] &= ~c.slope_bits[w];
+                    continue;
+                }
+                std::uint8_t& f = grid_flags[gy][gx];
+                if (f & grid_blocks_sight) {
+                    for (int w = 0; w < 4; w++) live[w] &= ~c.slope_bits[w];
+                    if (f & grid_in_view) continue;
+                    if (!append_view(g)) continue;
+                    f |= grid_in_view;
+                    if (c.d < radius) {
+                        f |= grid_seen;
+                    } else if (f & grid_lit) {
+                        // A lit wall is seen only when the grid before it on the
+                        // player's side is lit too.
+                        int ny = gy < py ? gy + 1 : (gy > py ? gy - 1 : gy);
+                        int nx = gx < px ? gx + 1 : (gx > px ? gx - 1 : gx);
+                        if (grid_flags[ny][nx] & grid_lit) f |= grid_seen;
+                    }
+                } else {
+                    if (c.next_near && c.next_near != last && tail < 2 * VIEW_CELLS) {
+                        queue[tail++] = c.next_near;
+                        last = c.next_near;
+                    }
+                    if (c.next_far && c.next_far != last && tail < 2 * VIEW_CELLS) {
+                        queue[tail++] = c.next_far;
+                        last = c.next_far;
+                    }
+                    if (f & grid_in_view) continue;
+                    if (!append_view(g)) continue;
+                    f |= grid_in_view;
+                    if (c.d < radius || (f & grid_lit)) f |= grid_seen;
+                }
+            }
+        }
+
+        if (player.blind) {
+            for (int i = 0; i < view_count; i++)
+                grid_flags[grid_row(view_list[i])][grid_col(view_list[i])] &= static_cast<std::uint8_t>(~grid_seen);
+        }
+    }
+
+    // Newly seen grids are remembered and drawn; grids no longer seen are redrawn.
+    for (int i = 0; i < view_count; i++) {
+        int y = grid_row(view_list[i]), x = grid_col(view_list[i]);
+        std::uint8_t f = grid_flags[y][x];
+        if ((f & grid_seen) && !(f & grid_scratch)) {
+            remember_grid(y, x);
+            redraw_grid(y, x);
+        }
+    }
+    for (int i = 0; i < scratch_count; i++) {
+        int y = grid_row(scratch_list[i]), x = grid_col(scratch_list[i]);
+        grid_flags[y][x] &= static_cast<std::uint8_t>(~grid_scratch);
+        if (!(grid_flags[y][x] & grid_seen)) redraw_grid(y, x);
+    }
+}

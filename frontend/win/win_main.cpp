@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "core/report.h"
 #include "core/text.h"
+#include "data/init.h"
 #include "frontend/win/logic/colour.h"
 #include "persist/pref.h"
 #include "ui/message.h"
@@ -265,6 +266,7 @@ void win_quit(const char* text)
         win_main_window = nullptr;
         free_sounds();
         free_drawing_resources();
+        free_all_edit_files();
         free_directories();
     }
     unregister_classes();

@@ -138,7 +138,7 @@ void open_savefile()
     OPENFILENAMEA ofn{};
     ofn.lStructSize = sizeof(ofn);
     ofn.hwndOwner = win_main_window;
-    ofn.lpstrFilter = "Save Files (*.)\0*\0";
+    ofn.lpstrFilter = "Save Files (*.)\0*.\0";
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = file;
     ofn.nMaxFile = sizeof(file);
@@ -177,7 +177,6 @@ void show_scores()
     int fd = file_open_raw(path, RAW_READ);
     if (fd < 0) {
         msg_print("スコアファイルがありません。");
-        acknowledge_messages();
         return;
     }
     win_scores_showing = true;

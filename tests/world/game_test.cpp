@@ -2,6 +2,9 @@
 // resting, and the Quit command.
 #include "tests/ui/game_fixture.h"
 
+#include "core/paths.h"
+#include "data/init.h"
+#include "tests/test_support.h"
 #include "ui/command.h"
 #include "world/cave.h"
 
@@ -23,6 +26,19 @@ void cmd_act()
 }
 
 struct LoopTest : GameFixture {
+    // The game's data (races, classes, terrain) that the bonus and view
+    // handlers of the loop read, loaded once from a copy of the data tree.
+    static void SetUpTestSuite()
+    {
+        static std::string lib = copy_runtime_lib();
+        init_directories(lib.c_str());
+        ASSERT_EQ(load_all_edit_files(CACHE_IGNORE), 0);
+    }
+    static void TearDownTestSuite()
+    {
+        free_all_edit_files();
+        free_directories();
+    }
     void SetUp() override
     {
         GameFixture::SetUp();
@@ -38,10 +54,13 @@ struct LoopTest : GameFixture {
         set_command('z', nullptr);
         GameFixture::TearDown();
     }
-    std::vector<int> run(int speed, int actions)
+    // Runs the loop with the character's own speed (from race and class),
+    // hasted or slowed by the timed effects, from the given stored energy.
+    std::vector<int> run(int haste, int actions, int energy = 0)
     {
-        player.speed = static_cast<std::int16_t>(speed);
-        player.energy = 0;
+        player.fast = static_cast<std::int16_t>(haste > 0 ? 100 : 0);
+        player.slow = static_cast<std::int16_t>(haste < 0 ? 100 : 0);
+        player.energy = static_cast<std::int16_t>(energy);
         act_limit = actions;
         for (int i = 0; i < actions; i++) term_key_press('z');
         level_loop();
@@ -63,30 +82,39 @@ TEST(SpeedTable, Bands)
 
 TEST_F(LoopTest, NormalSpeedActsEveryTenTurns)
 {
-    std::vector<int> t = run(110, 4);
+    std::vector<int> t = run(0, 4);
+    EXPECT_EQ(player.speed, 110);
     ASSERT_EQ(t.size(), 4u);
     for (std::size_t i = 1; i < t.size(); i++) EXPECT_EQ(t[i] - t[i - 1], 10);
 }
 
-TEST_F(LoopTest, DoubleSpeedActsEveryFiveTurns)
+TEST_F(LoopTest, HasteActsEveryFiveTurnsSlownessEveryTwenty)
 {
-    std::vector<int> t = run(120, 4);
+    std::vector<int> t = run(1, 4);
+    EXPECT_EQ(player.speed, 120);
     for (std::size_t i = 1; i < t.size(); i++) EXPECT_EQ(t[i] - t[i - 1], 5);
+    act_turns.clear();
+    t = run(-1, 3);
+    EXPECT_EQ(player.speed, 100);
+    for (std::size_t i = 1; i < t.size(); i++) EXPECT_EQ(t[i] - t[i - 1], 20);
 }
 
-TEST_F(LoopTest, ThirtyEnergyGivesThreeActionsInTenTurns)
+TEST_F(LoopTest, StoredEnergyCarriesOver)
 {
-    std::vector<int> t = run(130, 9);
-    ASSERT_EQ(t.size(), 9u);
-    // Leftover energy carries over: actions at 4, 7, 10 turns, then again.
-    EXPECT_EQ(t[3] - t[0], 10);
-    EXPECT_EQ(t[6] - t[3], 10);
+    // 50 stored plus 20 a turn reaches 100 after three turns; what is left
+    // over (10) then makes the rhythm five turns.
+    game_turn = 1;
+    std::vector<int> t = run(1, 3, 50);
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0], 3);
+    EXPECT_EQ(t[1] - t[0], 5);
+    EXPECT_EQ(t[2] - t[1], 5);
 }
 
 TEST_F(LoopTest, DeadCharacterLeavesAtOnce)
 {
     player.dead = true;
-    std::vector<int> t = run(110, 1);
+    std::vector<int> t = run(0, 1);
     EXPECT_TRUE(t.empty());
 }
 
@@ -95,7 +123,6 @@ TEST_F(LoopTest, QuitNeedsTheAtSign)
     term_key_press('Q');
     term_key_press('y');
     term_key_press('x');
-    player.speed = 110;
     player.energy = 100;
     player_turn();
     EXPECT_FALSE(player.dead) << "any key but @ cancels";

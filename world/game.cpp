@@ -16,9 +16,12 @@
 #include "ui/input.h"
 #include "ui/message.h"
 #include "ui/options.h"
+#include "ui/target.h"
 #include "world/cave.h"
 #include "world/generate.h"
 #include "world/map.h"
+#include "world/trap.h"
+#include "world/view.h"
 
 #include <cstring>
 
@@ -270,6 +273,7 @@ void level_loop()
     player.command_arg = 0;
     player.command_dir = 0;
 
+    target_clear();
     disturb(true);
     if (player.level_max < player.lev) player.level_max = player.lev;
     if (player.max_depth < player.depth) player.max_depth = player.depth;
@@ -278,13 +282,14 @@ void level_loop()
     if (player.depth == 0) player.create_stairs_up = player.create_stairs_down = false;
     if (player.create_stairs_up || player.create_stairs_down) {
         int y = player.pos_y, x = player.pos_x;
-        if (in_level(y, x) && grid_feat[y][x] == FEAT_FLOOR) {
+        if (in_level(y, x) && grid_is_changeable(y, x)) {
             set_grid_feat(y, x, player.create_stairs_up ? FEAT_LESS : FEAT_MORE);
             grid_flags[y][x] |= grid_remembered;
         }
         player.create_stairs_up = player.create_stairs_down = false;
     }
 
+    recenter_panel();
     acknowledge_messages();
     update_busy++;
     term_clear();
@@ -301,7 +306,10 @@ void level_loop()
 
     if (player.dead) return;
 
+    if (player.depth > 0) show_level_feeling();
+
     while (!player.leave_level) {
+        trap_list_upkeep();
         int speed = player.speed < 0 ? 0 : (player.speed > 199 ? 199 : player.speed);
         player.energy = static_cast<std::int16_t>(player.energy + speed_energy_table[speed]);
 
@@ -378,7 +386,11 @@ void start_game(bool new_game)
     while (true) {
         level_loop();
         flush_pending();
+        target_clear();
+        clear_view();
+        clear_sound_flow();
         if (!player.game_active && !player.dead) break;
+        clear_trap_list();
         acknowledge_messages();
         if (player.dead) break;
         generate_level();

@@ -9,8 +9,11 @@
 #include "core/text.h"
 #include "frontend/start_screen.h"
 #include "persist/pref.h"
+#include "player/player.h"
 #include "ui/input.h"
 #include "world/game.h"
+#include "world/generate.h"
+#include "world/level_text.h"
 #include "world/startup.h"
 
 #include <cstdio>
@@ -195,7 +198,8 @@ void usage_error(const char* what)
     std::fprintf(stderr, "duskdelve --headless: %s\n", what);
     std::fprintf(stderr,
                  "usage: duskdelve --headless [--keys FILE] [--screen FILE] [--attrs] [--size COLSxROWS]\n"
-                 "                            [--seed N] [--lib DIR] [--new] [SAVEFILE]\n");
+                 "                            [--seed N] [--lib DIR] [--new] [--print-levels DEPTH:COUNT]\n"
+                 "                            [SAVEFILE]\n");
     std::exit(2);
 }
 
@@ -208,6 +212,8 @@ int headless_main(int argc, char** argv, const char* default_lib)
     const char* lib = default_lib;
     const char* savefile = nullptr;
     bool new_game = false;
+    int print_depth = -1; // --print-levels: levels of this depth, then exit
+    int print_count = 0;
     bool seeded = false;
     std::uint32_t seed = 0;
     int cols = 80, rows = 24;
@@ -233,6 +239,13 @@ int headless_main(int argc, char** argv, const char* default_lib)
             seeded = true;
         } else if (a == "--lib") lib = value("--lib");
         else if (a == "--new") new_game = true;
+        else if (a == "--print-levels") {
+            const char* v = value("--print-levels");
+            char colon = 0;
+            if (std::sscanf(v, "%d%c%d", &print_depth, &colon, &print_count) != 3 || colon != ':' || print_depth < 0 ||
+                print_depth > 127 || print_count < 1)
+                usage_error("--print-levels wants DEPTH:COUNT");
+        }
         else if (!a.empty() && a[0] == '-') usage_error(("unknown option " + a).c_str());
         else if (!savefile) savefile = argv[i];
         else usage_error("only one savefile may be named");
@@ -270,6 +283,19 @@ int headless_main(int argc, char** argv, const char* default_lib)
 
     init_file_paths(lib);
     init_game_data();
+
+    if (print_depth >= 0) {
+        // The level catalogue: COUNT levels of one depth from the seed, as text.
+        seed_level_generator(seed);
+        for (int i = 0; i < print_count; i++) {
+            player.depth = static_cast<std::int16_t>(print_depth);
+            generate_level();
+            std::fputs(level_as_text().c_str(), h.screen);
+        }
+        if (h.screen != stdout) std::fclose(h.screen);
+        std::fflush(stdout);
+        std::exit(0);
+    }
 
     if (savefile)
         start_named_game(savefile);

@@ -291,7 +291,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR command_line, int)
     set_crash_hook(play_quit_hook);
     play_hooks = true;
     frontend_name = "win";
-    if (use_sound && !switch_sounds(true)) use_sound = false;
+    if (use_sound && !switch_sounds(true)) {
+        use_sound = false;
+        warn_log("サウンドを初期化できません！");
+    }
 
     init_game_data();
     react_to_settings(); // the colours of pref.prf

@@ -339,7 +339,6 @@ LRESULT common_messages(term_data* td, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp
             return 0;
         }
         break;
-    case WM_ERASEBKGND: return 1; // the cells cover it; the rest was filled by the class brush
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_CHAR:

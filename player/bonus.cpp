@@ -104,13 +104,19 @@ bool worn_light_burns(const worn_item& item)
     return true;
 }
 
+bool character_tables_ready()
+{
+    return p_race_info && p_class_info && player.race < p_race_head.record_count &&
+           player.pclass < p_class_head.record_count;
+}
+
 const p_race_entry& player_race() { return p_race_info[player.race]; }
 const p_class_entry& player_class() { return p_class_info[player.pclass]; }
-bool player_has_class_flag(std::uint32_t flag) { return p_class_info && (player_class().flags & flag) != 0; }
+bool player_has_class_flag(std::uint32_t flag) { return character_tables_ready() && (player_class().flags & flag) != 0; }
 
 const level_form* form_of(int band)
 {
-    if (!p_race_info) return nullptr;
+    if (!character_tables_ready()) return nullptr;
     band = clamp(band, 0, FORM_BANDS - 1);
     switch (player_race().form_group) {
     case FORM_ANGEL: return &angel_forms[band];
@@ -123,6 +129,7 @@ const level_form* current_form() { return form_of(player.level_max / 5); }
 
 int race_stat_adjust(int stat)
 {
+    if (!character_tables_ready()) return 0;
     int adj = player_race().stat_adj[stat];
     if (const level_form* f = current_form()) adj += f->stat_adj[stat];
     return adj;
@@ -201,6 +208,7 @@ void compute_light_radius()
 
 void compute_bonuses()
 {
+    if (!character_tables_ready()) return;
     const p_race_entry& race = player_race();
     const p_class_entry& cls = player_class();
     const level_form* form = current_form();

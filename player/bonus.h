@@ -42,6 +42,9 @@ int last_equip_slot();
 // object in the light slot).
 bool worn_light_burns(const worn_item& item);
 
+// Whether the race and class tables are loaded and the character's race and
+// class lie inside them; the calculations below do nothing until they are.
+bool character_tables_ready();
 // The race and class records of the character in play.
 const p_race_entry& player_race();
 const p_class_entry& player_class();

@@ -150,12 +150,19 @@ std::array<void (*)(), WINDOW_CONTENTS> window_content = {
     message_window, draw_overhead_window, nullptr, nullptr, nullptr,
 };
 
-const char* player_race_name() { return info_name(p_race_head, player_race().display_name); }
-const char* player_class_name() { return info_name(p_class_head, player_class().display_name); }
+const char* player_race_name()
+{
+    return character_tables_ready() ? info_name(p_race_head, player_race().display_name) : "";
+}
+const char* player_class_name()
+{
+    return character_tables_ready() ? info_name(p_class_head, player_class().display_name) : "";
+}
 
 const char* player_title()
 {
     if (player.winner || player.lev > PY_MAX_LEVEL) return "***勝利者***";
+    if (!character_tables_ready()) return "";
     int band = std::clamp((player.lev - 1) / 5, 0, class_title_count - 1);
     return info_text(p_class_head, player_class().titles[band]);
 }
@@ -219,9 +226,11 @@ void show_title() { show_name_field(player_title(), ROW_TITLE); }
 void show_level()
 {
     put(TERM_WHITE, player.lev < player.level_max ? "レベルx" : "レベル ", ROW_LEVEL, 0);
+    // The value keeps to the field's right edge and leaves the label's
+    // seventh cell (the drained mark) alone.
     char buf[16];
-    format_into(buf, sizeof(buf), "%6d", player.lev);
-    put(TERM_L_GREEN, buf, ROW_LEVEL, 6);
+    format_into(buf, sizeof(buf), "%5d", player.lev);
+    put(TERM_L_GREEN, buf, ROW_LEVEL, 7);
 }
 
 void show_experience()

@@ -29,6 +29,7 @@ void redraw_sheets() { player.pending_window |= PW_PLAYER_0 | PW_PLAYER_1; }
 
 bool class_uses_books()
 {
+    if (!character_tables_ready()) return false;
     const p_class_entry& cls = player_class();
     for (int b = 0; b < PY_BOOK_COUNT; b++)
         if (cls.books[b]) return true;
@@ -37,6 +38,7 @@ bool class_uses_books()
 
 int spell_levels()
 {
+    if (!character_tables_ready()) return 0;
     const p_class_entry& cls = player_class();
     if (cls.flags & CLASSFLAG_MUSIC) return player.lev;
     int best = 0;
@@ -81,6 +83,7 @@ void recompute_hitpoints()
 
 void recompute_mana()
 {
+    if (!character_tables_ready()) return;
     const p_class_entry& cls = player_class();
     if (!class_uses_books() && !(cls.flags & CLASSFLAG_MUSIC)) return;
     int s = (stat_index_of(player.stat_effective[cls.spell_stat1]) +

@@ -534,6 +534,7 @@ const char* skill_rating(int value, int step, std::uint8_t* colour)
 void draw_character_sheet(int mode)
 {
     term_clear();
+    if (!character_tables_ready()) return;
     switch (mode) {
     case 1: flags_mode(); break;
     case 2:

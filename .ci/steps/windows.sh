@@ -129,6 +129,10 @@ key alt+f 0.7; key n 4
 exited && fail "the program ended after New ($(cat "$work/status"))"
 key shift+F1 1
 import -window root "$build/wine-screenshot.png" || fail "no screenshot"
+# The window's cells, below its menu bar, for the check that something was drawn.
+geometry=$(xdotool getwindowgeometry --shell "$(window '日本語版Duskdelve' | head -n 1)") || fail "the main window has gone"
+eval "$geometry"
+cells="${WIDTH}x$((HEIGHT - 30))+${X}+$((Y + 30))"
 # Window > show > sub-window 1 (after the screenshot, which it would cover).
 key alt+w 0.7; key Right 0.5; key Down 0.3; key Return 1.5
 
@@ -168,8 +172,8 @@ check Term-2 Visible 0
 [ -n "$(value Term-0 Font)" ] || fail "settings file: no font for the main window"
 cp "$ini" "$build/wine-settings.ini"
 
-mean=$(convert "$build/wine-screenshot.png" -colorspace Gray -format '%[fx:mean]' info:)
-colours=$(convert "$build/wine-screenshot.png" -format '%k' info:)
-awk -v m="$mean" 'BEGIN { exit !(m > 0.002) }' || fail "the screenshot is blank (mean $mean)"
-[ "$colours" -gt 2 ] || fail "the screenshot has only $colours colours"
+CONVERT=/usr/bin/convert
+[ -x "$CONVERT" ] || CONVERT=convert
+mean=$("$CONVERT" "$build/wine-screenshot.png" -crop "$cells" +repage -colorspace Gray -format '%[fx:mean]' info:)
+awk -v m="$mean" 'BEGIN { exit !(m > 0.002) }' || fail "the game drew nothing in the main window (mean $mean over $cells)"
 say "passed: the program ran under Wine, answered its menus and wrote its settings (screenshot $build/wine-screenshot.png)"

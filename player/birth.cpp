@@ -598,24 +598,34 @@ int birth_menu(const birth_choice* choices, int count, int col, int width, const
     for (int r = 10; r < rows; r++) term_erase(col, r, 255);
     int visible = std::max(rows - 10, 1);
     int top = 0, cur = 0;
-    while (true) {
+    auto draw = [&]() {
         for (int i = 0; i < visible; i++) {
             int row = 10 + i;
             term_erase(col, row, 255);
             if (top + i < count) draw_menu_entry(choices[top + i], top + i, row, col, top + i == cur);
         }
+    };
+    // The menu stays on screen with the choice made highlighted.
+    auto chosen = [&](int index) {
+        cur = index;
+        if (cur < top || cur >= top + visible) top = std::max(0, cur - visible + 1);
+        draw();
+        return index;
+    };
+    while (true) {
+        draw();
         if (count <= 1) return 0;
         if (show_info) show_info(cur);
         term_goto(col, 10 + cur - top);
         int k = creation_key();
         if (k == '\r' || k == '\n') return cur;
         if (k == ESCAPE) return MENU_ESCAPE;
-        if (k == '*') return pick_random_choice(choices, count);
+        if (k == '*') return chosen(pick_random_choice(choices, count));
         int letter = -1;
         if (k >= 'a' && k <= 'z') letter = k - 'a';
         if (k >= 'A' && k <= 'Z') letter = k - 'A' + 26;
         if (letter >= 0) {
-            if (letter < count) return letter;
+            if (letter < count) return chosen(letter);
             invalid_key();
             continue;
         }

@@ -138,7 +138,8 @@ void open_savefile()
     OPENFILENAMEA ofn{};
     ofn.lStructSize = sizeof(ofn);
     ofn.hwndOwner = win_main_window;
-    ofn.lpstrFilter = "Save Files (*.)\0*.\0";
+    // Savefiles have no extension; "*" rather than "*." lists them under Wine too.
+    ofn.lpstrFilter = "Save Files (*.)\0*\0";
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = file;
     ofn.nMaxFile = sizeof(file);

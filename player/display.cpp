@@ -15,6 +15,7 @@
 #include "ui/options.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/room_desc.h"
 
 bool (*health_bar_source)(int m_idx, monster_health_view* out) = nullptr;
 int (*character_dump_hook)(const char* file_name) = nullptr;
@@ -140,6 +141,8 @@ void message_window()
     }
 }
 
+void room_window() { room_window_text(player_room_number()); }
+
 void sheet_basic_window() { draw_character_sheet(0); }
 void sheet_flags_window() { draw_character_sheet(1); }
 
@@ -147,7 +150,7 @@ void sheet_flags_window() { draw_character_sheet(1); }
 
 std::array<void (*)(), WINDOW_CONTENTS> window_content = {
     nullptr, nullptr, sheet_basic_window, sheet_flags_window, nullptr, nullptr,
-    message_window, draw_overhead_window, nullptr, nullptr, nullptr,
+    message_window, draw_overhead_window, nullptr, nullptr, room_window,
 };
 
 const char* player_race_name()

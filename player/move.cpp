@@ -159,13 +159,14 @@ void step_player(int dir, bool jumping)
         return;
     }
 
-    if (option_on(opt::easy_alter) && !jumping &&
+    // Until the door and trap commands exist there is nothing to alter with.
+    if (alter_grid_hook && option_on(opt::easy_alter) && !jumping &&
         ((remembered(y, x) && grid_feat[y][x] == FEAT_DOOR) || visible_trap_with(y, x, TRAPFLAG_DISARM))) {
         if (player.repeat_count == 0 && option_on(opt::always_repeat) && player.command_arg <= 0) {
             player.repeat_count = 99;
             player.command_arg = 0;
         }
-        if (alter_grid_hook) alter_grid_hook(dir);
+        alter_grid_hook(dir);
         return;
     }
 

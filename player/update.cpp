@@ -10,6 +10,7 @@
 #include "world/cave.h"
 #include "world/game.h"
 #include "world/map.h"
+#include "world/room_desc.h"
 #include "world/view.h"
 
 void (*squelch_pack_hook)() = nullptr;
@@ -64,9 +65,7 @@ void run_updates()
     }
     if (take(m, PU_MONSTERS) && update_monsters_hook) update_monsters_hook(false);
     if (take(m, PU_PANEL)) recenter_panel();
-    if (take(m, PU_ROOM)) {
-        // Room descriptions arrive with the world's room-description code.
-    }
+    if (take(m, PU_ROOM)) announce_room(false);
 }
 
 void apply_pending()

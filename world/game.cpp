@@ -110,6 +110,10 @@ bool init_done = false;
 bool game_in_progress = false;
 std::uint32_t flavor_seed = 0, alchemy_seed = 0, town_seed = 0;
 char savefile_path[1024] = "";
+bool arg_wizard = false;
+bool arg_force_original = false;
+bool arg_force_roguelike = false;
+bool arg_fiddle = false;
 player_record player{};
 
 void flush_pending()
@@ -364,6 +368,17 @@ void start_game(bool new_game)
     print_at("お待ち下さい...", 0, 0);
     term_refresh();
 
+    if (arg_wizard) {
+        // Every cheat but the respawn switch, with the marks that it was used.
+        constexpr opt wizard_cheats[] = {opt::cheat_peek, opt::cheat_hear, opt::cheat_room,    opt::cheat_know,
+                                         opt::cheat_live, opt::cheat_no_save, opt::cheat_debug, opt::cheat_wizard};
+        for (opt c : wizard_cheats) {
+            int n = option_row(c) - first_cheat_option;
+            settings.cheat[n] = 1;
+            settings.cheat_marks[n] = 1;
+        }
+    }
+
     // The visuals, then the player's own preference files.
     load_pref_file("font.prf");
     player.pending_window |= PW_ALL;
@@ -372,6 +387,9 @@ void start_game(bool new_game)
     char own[64];
     format_into(own, sizeof(own), "%s.prf", settings.base_name);
     load_pref_file(own);
+
+    if (arg_force_original) option_set(settings, option_row(opt::rogue_like_commands), false);
+    if (arg_force_roguelike) option_set(settings, option_row(opt::rogue_like_commands), true);
 
     term_extra(TERM_XTRA_REACT, 0);
 

@@ -19,6 +19,12 @@ extern bool game_in_progress; // a game has been started (New, Open or the comma
 extern std::uint32_t flavor_seed, alchemy_seed, town_seed;
 extern char savefile_path[1024];
 
+// Switches a front end's settings set before a game starts.
+extern bool arg_wizard; // switch on the cheat options (and their marks) at game start
+extern bool arg_force_original; // rogue_like_commands off at game start
+extern bool arg_force_roguelike; // rogue_like_commands on at game start (wins over force_original)
+extern bool arg_fiddle; // progress notes while a savefile is read
+
 // The program name and version shown by the version command.
 inline constexpr const char* game_name = "Duskdelve";
 inline constexpr const char* game_version = "0.5.2";

@@ -168,6 +168,10 @@ void init_windows()
     ini_load(ini, win_ini_path.c_str());
     read_settings(ini, win_settings);
     use_sound = win_settings.sound;
+    arg_wizard = win_settings.wizard;
+    arg_fiddle = win_settings.fiddle;
+    arg_force_roguelike = win_settings.force_roguelike;
+    arg_force_original = win_settings.force_original;
 
     for (int i = 0; i < WIN_TERM_COUNT; i++) {
         term_data& td = win_data[static_cast<std::size_t>(i)];

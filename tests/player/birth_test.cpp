@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/random.h"
+#include "core/text.h"
 #include "data/object_info.h"
 #include "player/birth.h"
 #include "player/tables.h"
@@ -264,4 +265,48 @@ TEST_F(BirthTest, TheStartingWeaponIsTheBestTheCharacterCanWield)
     o = choose_outfit();
     ASSERT_EQ(o.count, 1);
     EXPECT_EQ(o.items[0].fuel, 5000);
+}
+
+TEST_F(BirthTest, QuickStartKeepsTheLastCharactersChoicesAndRolls)
+{
+    races[0].hit_die = 10;
+    player.sex = 1;
+    player.race = 0;
+    player.pclass = 1;
+    player.stat_birth = {15, 9, 8, 14, 13, 7};
+    player.stat_maximum = player.stat_current = {3, 3, 3, 3, 3, 3}; // drained by the last game
+    player.gold_birth = 320;
+    player.gold = 12345;
+    player.height_birth = 70;
+    player.height = 90;
+    player.age = 33;
+    player.lev = player.level_max = 27;
+    player.exp = 50000;
+    for (int i = 0; i < PY_MAX_LEVEL; i++) player.hp_table[i] = static_cast<std::int16_t>(10 * (i + 1));
+    copy_bounded(player.history, "A", sizeof(player.history));
+    copy_bounded(settings.full_name, "Old", sizeof(settings.full_name));
+    settings.cheat[0] = 1;
+    previous_character_available = true;
+
+    // Yes to the quick start, the name kept, any key but escape to begin.
+    for (int k : {'y', '\r', 'x'}) term_key_press(k);
+    player_birth();
+
+    EXPECT_EQ(term_key_count(), 0);
+    EXPECT_FALSE(previous_character_available);
+    EXPECT_EQ(player.sex, 1);
+    EXPECT_EQ(player.pclass, 1);
+    EXPECT_EQ(player.stat_maximum, player.stat_birth);
+    EXPECT_EQ(player.stat_current[A_STR], 15);
+    EXPECT_EQ(player.gold, 320);
+    EXPECT_EQ(player.height, 70);
+    EXPECT_EQ(player.age, 33);
+    EXPECT_EQ(player.lev, 1);
+    EXPECT_EQ(player.exp, 0);
+    EXPECT_EQ(player.max_hp, 10 + (3 + 3) / 4); // the kept table, constitution 13
+    EXPECT_EQ(player.hp, player.max_hp);
+    EXPECT_STREQ(player.history, "A");
+    EXPECT_STREQ(settings.full_name, "Old");
+    EXPECT_EQ(settings.cheat[0], 0);
+    EXPECT_STREQ(message_text(0), " ");
 }

@@ -275,6 +275,7 @@ void destroy_level()
                 delete_monster_at(y, x);
                 if (!grid_is_changeable(y, x)) continue;
                 delete_objects_at(y, x);
+                remove_trap_at(y, x); // the rubble takes floor traps and door locks with it
                 int t = random_below(200);
                 int f = t < 20 ? FEAT_WALL_EXTRA : t < 70 ? FEAT_QUARTZ : t < 100 ? FEAT_MAGMA : FEAT_FLOOR;
                 set_grid_feat(y, x, f);
@@ -601,7 +602,8 @@ void place_stairs(int feat, int count, int walls)
         while (!placed) {
             for (int tries = 0; tries < 3001 && !placed; tries++) {
                 int y, x;
-                if (!random_grid(&y, &x) || !grid_is_empty_floor(y, x)) continue;
+                // A staircase never covers a trap (a room may have set one already).
+                if (!random_grid(&y, &x) || !grid_is_empty_floor(y, x) || grid_trap[y][x]) continue;
                 int n = rock(y - 1, x) + rock(y + 1, x) + rock(y, x - 1) + rock(y, x + 1);
                 if (n < walls) continue;
                 set_grid_feat(y, x, allowed_stair(feat));
@@ -625,6 +627,7 @@ void place_random_items(alloc_where where, alloc_what what, int count)
             if (!random_grid(&y, &x) || !grid_is_empty_floor(y, x)) continue;
             bool room = grid_flags[y][x] & grid_room;
             if ((where == ALLOC_CORRIDOR && room) || (where == ALLOC_ROOM && !room)) continue;
+            if (what == ALLOC_RUBBLE && grid_trap[y][x]) continue; // rubble never buries a trap
             switch (what) {
             case ALLOC_RUBBLE: set_grid_feat(y, x, FEAT_RUBBLE); break;
             case ALLOC_TRAP: place_random_trap(y, x); break;

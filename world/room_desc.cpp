@@ -59,8 +59,8 @@ constexpr const char* nothing_of_note = "ここには特に興味を引くよう
 
 int room_count() { return room_info ? room_head.record_count : 0; }
 
-const char* name_of(std::uint32_t offset) { return offset && room_head.name_pool ? room_head.name_pool + offset : ""; }
-const char* text_of(std::uint32_t offset) { return offset && room_head.text_pool ? room_head.text_pool + offset : ""; }
+const char* name_of(std::uint32_t offset) { return info_name(room_head, offset); }
+const char* text_of(std::uint32_t offset) { return info_text(room_head, offset); }
 
 // The element of a chart a roll takes: the first record in file order whose
 // cutoff is above it, or (too deep for this level) the chart's first record
@@ -121,7 +121,7 @@ void element_feature(const room_entry& e, int y, int x)
     for (int i = 0; i < 9; i++) {
         int ty, tx;
         scatter_near(&ty, &tx, y, x, 3);
-        if (grid_is_empty_floor(ty, tx)) set_grid_feat(ty, tx, e.feature);
+        if (grid_is_empty_floor(ty, tx) && !grid_trap[ty][tx]) set_grid_feat(ty, tx, e.feature);
     }
 }
 

@@ -493,7 +493,7 @@ void place_template(int y, int x, const vault_entry& v)
 {
     bool flip_rows = random_below(2) == 0;
     bool flip_cols = random_below(2) == 0;
-    const char* map = vault_head.text_pool ? vault_head.text_pool + v.map_text : "";
+    const char* map = info_text(vault_head, v.map_text);
     std::size_t length = std::strlen(map);
     int h = v.height, w = v.width;
 
@@ -570,7 +570,7 @@ bool build_template_room(int y, int x, int kind)
         const char* format = kind == ROOM_LESSER_VAULT    ? "小さな地下室 (%s)"
                              : kind == ROOM_GREATER_VAULT ? "巨大な地下室 (%s)"
                                                           : "クエスト部屋 (%s)";
-        message_format(MSG_CHEAT, 0, format, vault_head.name_pool ? vault_head.name_pool + v.name : "");
+        message_format(MSG_CHEAT, 0, format, info_name(vault_head, v.name));
     }
     set_room_description(next_room_number(), kind == ROOM_LESSER_VAULT    ? ROOM_DESC_LESSER_VAULT
                                              : kind == ROOM_GREATER_VAULT ? ROOM_DESC_GREATER_VAULT

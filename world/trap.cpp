@@ -232,7 +232,7 @@ trap_record* trap_at(int y, int x)
 const char* trap_display_name(int kind)
 {
     const trap_entry* k = kind_of(kind);
-    return k ? trap_head.name_pool + k->display_name : "";
+    return k ? info_name(trap_head, k->display_name) : "";
 }
 
 // --- Placing ------------------------------------------------------------------

@@ -6,7 +6,9 @@
 #include "core/random.h"
 #include "player/commands.h"
 #include "player/move.h"
+#include "data/world_info.h"
 #include "tests/test_support.h"
+#include "world/trap.h"
 
 using namespace player_test;
 
@@ -309,4 +311,92 @@ TEST_F(MoveTest, ARacialPowerNeedsAFormWithOne)
     racial_power_command();
     EXPECT_EQ(last_message(), "まずエナジーをためなくては。");
     EXPECT_EQ(player.action_cost, 0);
+}
+
+namespace {
+
+// One kind of floor trap the player can find and set off, and a small trap list.
+struct TrapMoveTest : MoveTest {
+    static inline char trap_names[] = "\0ns\0Needle";
+    std::array<trap_entry, 2> kinds{};
+    std::array<trap_record, 4> list{};
+    info_header saved_head{};
+    trap_entry* saved_info = nullptr;
+    trap_record* saved_list = nullptr;
+    int saved_capacity = 0, saved_max = 0, saved_count = 0;
+
+    void SetUp() override
+    {
+        MoveTest::SetUp();
+        saved_head = trap_head;
+        saved_info = trap_info;
+        saved_list = trap_list;
+        saved_capacity = trap_capacity;
+        saved_max = trap_max;
+        saved_count = trap_count;
+        kinds[1].flags = TRAPFLAG_PLAYER | TRAPFLAG_DETECT;
+        kinds[1].display_name = 4;
+        trap_info = kinds.data();
+        trap_head.record_count = 2;
+        trap_head.name_pool = trap_names;
+        trap_head.name_pool_size = sizeof(trap_names);
+        trap_list = list.data();
+        trap_capacity = 4;
+        trap_max = 1;
+        trap_count = 0;
+    }
+    void TearDown() override
+    {
+        trap_head = saved_head;
+        trap_info = saved_info;
+        trap_list = saved_list;
+        trap_capacity = saved_capacity;
+        trap_max = saved_max;
+        trap_count = saved_count;
+        MoveTest::TearDown();
+    }
+    trap_record& put_trap(int y, int x, bool visible)
+    {
+        int slot = trap_max++;
+        list[slot] = trap_record{1, static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x),
+                                 static_cast<std::uint8_t>(visible ? 1 : 0), 0};
+        grid_trap[y][x] = static_cast<std::int16_t>(slot);
+        trap_count++;
+        return list[slot];
+    }
+};
+
+} // namespace
+
+TEST_F(TrapMoveTest, AnUnseenTrapShowsItselfUnderfoot)
+{
+    make_level({"#####", "#@..#", "#####"});
+    trap_record& t = put_trap(1, 2, false);
+    player.trap_safe = 10; // nothing goes off while protected
+    step_player(6, false);
+    EXPECT_EQ(player.pos_x, 2);
+    EXPECT_EQ(t.visible, 1);
+    EXPECT_EQ(last_message(), "急に危険を感じた。かろうじてトラップを避けた！");
+
+    // Stepping off and back onto the trap, now seen, is stopped by the protection.
+    step_player(6, false);
+    step_player(4, false);
+    EXPECT_EQ(last_message(), "聖なる力によってNeedleの発動が阻止された！");
+}
+
+TEST_F(TrapMoveTest, SearchingAndRunningFindAndAvoidTraps)
+{
+    make_level({"#######", "#@....#", "#######"});
+    trap_record& t = put_trap(1, 2, false);
+    player.skill_perception = 100;
+    search_around();
+    EXPECT_EQ(t.visible, 1);
+    EXPECT_EQ(last_message(), "トラップを発見した。");
+
+    // A run stops before a trap it knows of.
+    make_level({"#######", "#@....#", "#######"});
+    trap_max = 1;
+    put_trap(1, 4, true);
+    run(6);
+    EXPECT_EQ(player.pos_x, 3);
 }

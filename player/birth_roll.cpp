@@ -1,6 +1,7 @@
 // The rolls of character creation (statistics, hit points, age, height,
 // weight, history, gold), the player wipe and the starting outfit.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "core/random.h"

@@ -14,8 +14,6 @@
 #include <deque>
 #include <string>
 
-inline void set_option(opt id, bool on) { option_set(settings, option_row(id), on); }
-
 struct GameFixture : ::testing::Test {
     terminal term{};
     static inline int events = 0;

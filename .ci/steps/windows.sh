@@ -138,9 +138,10 @@ key alt+w 0.7; key Right 0.5; key Down 0.3; key Return 1.5
 
 # File > Exit. Before the character is ready this quits at once; at a command
 # the save runs first, and since it cannot succeed yet the program must stay.
-key alt+f 0.7; key x 3
+key alt+f 0.7; key x 1
+exit_or_warning() { exited || window '警告！'; }
+wait_until 60 exit_or_warning || fail "Exit neither quit nor said why it stayed"
 if ! exited; then
-  window '警告！' >/dev/null 2>&1 || fail "Exit neither quit nor said why it stayed"
   key Return 2
   exited && fail "the program quit although the save had failed"
   say "the failed save kept the game open; quitting with the Quit command"

@@ -1,34 +1,23 @@
-// Stand-ins for the effects traps set off that other parts of the game own.
-// Damage and the timed counters act on the player record; the rest wait for
+// The effects traps set off that other parts of the game own: the timed
+// states go through their setters; the rest are stand-ins that wait for
 // their parts and draw no random number.
 #include "world/effect_links.h"
 
 #include "core/random.h"
 #include "player/player.h"
-#include "world/game.h"
-
-void absorb_damage(int amount, const char* cause) { take_damage(amount, cause); }
 
 void add_timed_effect(timed_effect effect, int amount)
 {
-    std::int16_t* counter = nullptr;
+    if (amount <= 0) return;
     switch (effect) {
-    case TMD_SLOW: counter = &player.slow; break;
-    case TMD_BLIND: counter = &player.blind; break;
-    case TMD_CONFUSED: counter = &player.confused; break;
-    case TMD_POISONED: counter = &player.poisoned; break;
-    case TMD_PARALYZED: counter = &player.paralyzed; break;
-    case TMD_IMAGE: counter = &player.image; break;
-    case TMD_CUT: counter = &player.cut; break;
-    case TMD_STUN: counter = &player.stun; break;
-    }
-    if (!counter || amount <= 0) return;
-    int v = *counter + amount;
-    *counter = static_cast<std::int16_t>(v > 10000 ? 10000 : v);
-    player.pending_redraw |= PR_STATE;
-    if (effect == TMD_BLIND || effect == TMD_IMAGE) {
-        player.pending_update |= PU_VIEW;
-        player.pending_redraw |= PR_MAP;
+    case TMD_SLOW: set_slow(player.slow + amount); break;
+    case TMD_BLIND: set_blind(player.blind + amount); break;
+    case TMD_CONFUSED: set_confused(player.confused + amount); break;
+    case TMD_POISONED: set_poisoned(player.poisoned + amount); break;
+    case TMD_PARALYZED: set_paralyzed(player.paralyzed + amount); break;
+    case TMD_IMAGE: set_image(player.image + amount); break;
+    case TMD_CUT: set_cut(player.cut + amount); break;
+    case TMD_STUN: set_stun(player.stun + amount); break;
     }
 }
 
@@ -44,7 +33,6 @@ bool curse_equipment() { return false; }
 bool curse_melee_weapon() { return false; }
 bool curse_body_armour() { return false; }
 void disenchant_equipment() {}
-void drain_stat(int, int, bool) {}
 void quake_area(int, int, int) {}
 void enrage_monsters(int) {}
 void fire_strike(int damage, const char* cause) { absorb_damage(damage, cause); }

@@ -1,17 +1,16 @@
-// The effects traps set off that belong to other parts of the game: damage
-// through the aura, the timed-effect setters, teleporting, forgetting,
+// The effects traps set off that belong to other parts of the game:
+// the timed states (through their setters in player/timed.h, where damage
+// through the aura, absorb_damage, also lives), teleporting, forgetting,
 // curses, disenchantment, stat drain, earthquakes, enraging monsters, the
-// element strikes and experience. Each is a stand-in until its part lands:
-// damage and the timed counters act on the player record directly; the
-// rest do nothing and draw no random number.
+// element strikes and experience. The ones whose parts have not landed are
+// stand-ins that do nothing and draw no random number.
 #pragma once
 
-// Hurts the player through the damage aura (cause is the cause of death).
-void absorb_damage(int amount, const char* cause);
+#include "player/timed.h"
 
 // The timed effects a trap can add to.
 enum timed_effect : int { TMD_SLOW, TMD_BLIND, TMD_CONFUSED, TMD_POISONED, TMD_PARALYZED, TMD_IMAGE, TMD_CUT, TMD_STUN };
-// Adds to a timed counter (the setter's messages come with the timed effects).
+// Adds to a timed counter through its setter (with its message).
 void add_timed_effect(timed_effect effect, int amount);
 
 // A resistance roll: true (the element is shrugged off) on a draw below
@@ -25,8 +24,6 @@ bool curse_equipment();
 bool curse_melee_weapon();
 bool curse_body_armour();
 void disenchant_equipment();
-// Lowers a statistic (player_stat order) by amount (a sustain protects unless permanent).
-void drain_stat(int stat, int amount, bool permanent);
 void quake_area(int y, int x, int radius);
 // Wakes and angers the monsters that can hear (who: the monster that caused it, 0 none).
 void enrage_monsters(int who);

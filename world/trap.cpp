@@ -348,10 +348,10 @@ void dart_trap(const char* cause, int kind)
     switch (kind) {
     case 16: add_timed_effect(TMD_SLOW, 20 + random_below(20)); break;
     case 17:
-    case 40: drain_stat(A_STR, 1, false); break;
+    case 40: drain_stat(A_STR, 1, false, true); break;
     case 18:
-    case 41: drain_stat(A_DEX, 1, false); break;
-    default: drain_stat(A_CON, 1, false); break;
+    case 41: drain_stat(A_DEX, 1, false, true); break;
+    default: drain_stat(A_CON, 1, false, true); break;
     }
 }
 

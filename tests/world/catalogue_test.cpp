@@ -6,8 +6,10 @@
 #include "tests/world/world_fixture.h"
 
 #include "tests/test_support.h"
+#include "world/generate_parts.h"
 #include "world/level_text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 
@@ -141,4 +143,52 @@ TEST_F(CatalogueTest, CatalogueLevelsHoldWhatTheirDepthsShould)
         EXPECT_EQ(line.back(), 'X');
     }
     EXPECT_EQ(levels, static_cast<int>(std::size(catalogue)));
+}
+
+TEST_F(CatalogueTest, TemplatesCoverTheirMapMirroredOrNotAndNeverReadPastIt)
+{
+    auto build_one = [](std::uint32_t seed) {
+        seed_level_generator(seed);
+        player = player_record{};
+        player.depth = 30;
+        player.level_height = MAX_LEVEL_HEIGHT;
+        player.level_width = MAX_LEVEL_WIDTH;
+        wipe_level_grids();
+        clear_trap_list();
+        for (int y = 0; y < MAX_LEVEL_HEIGHT; y++)
+            for (int x = 0; x < MAX_LEVEL_WIDTH; x++) set_grid_feat(y, x, FEAT_WALL_EXTRA);
+        dun = dungeon_state{};
+        dun.block_rows = MAX_LEVEL_HEIGHT / BLOCK_SIZE;
+        dun.block_cols = MAX_LEVEL_WIDTH / BLOCK_SIZE;
+        EXPECT_TRUE(build_room(2, 5, ROOM_LESSER_VAULT));
+        int grids = 0, top = MAX_LEVEL_HEIGHT, bottom = 0;
+        for (int y = 0; y < MAX_LEVEL_HEIGHT; y++) {
+            for (int x = 0; x < MAX_LEVEL_WIDTH; x++) {
+                if (!(grid_flags[y][x] & grid_vault)) continue;
+                grids++;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+        return std::make_pair(grids, bottom - top + 1);
+    };
+    // The lesser vault is 8 rows of 13, every character part of it; its
+    // centre is (27, 60), so it covers rows 23-30 whichever way it is turned.
+    for (std::uint32_t seed = 1; seed <= 8; seed++) {
+        auto [grids, rows] = build_one(seed);
+        EXPECT_EQ(grids, 8 * 13) << seed;
+        EXPECT_EQ(rows, 8) << seed;
+    }
+    // A template whose declared size outgrows its map places only the rows
+    // its map holds (and reads nothing past it).
+    vault_info[1].height = 12;
+    auto [grids, rows] = build_one(3);
+    EXPECT_EQ(grids, 8 * 13);
+    EXPECT_LE(rows, 12);
+    // With no template of the kind asked for, no room is built.
+    vault_info[1].vault_type = 0;
+    dun = dungeon_state{};
+    dun.block_rows = 6;
+    dun.block_cols = 18;
+    EXPECT_FALSE(build_room(2, 5, ROOM_LESSER_VAULT));
 }

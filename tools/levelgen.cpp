@@ -2,8 +2,8 @@
 // generator makes for a seed, one character per grid (legend in
 // world/level_text.h), each after a header line with its size, feeling,
 // rating and hash. Depth 0 is the town, laid out from the seed as town_seed.
-// The generator is seeded once, so the K levels follow one another as they
-// would in play.
+// The generator is seeded once and the K levels come one after another from
+// it, each for a fresh character at that depth (so no feeling delay).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

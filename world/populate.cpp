@@ -1,16 +1,27 @@
 // Stand-ins for the monster, object and quest lists, which do not exist yet.
 // Nothing is placed and no random number is drawn, so levels are built from
 // the world's own draws alone. When the lists arrive, these draws join the
-// generation sequence and shift every later roll of a level:
-//   monsters: the count in vault_monsters callers (3 + random(2) ...), the
-//     scatter and race draws of each placement, nest and pit race choices,
-//     the special-feeling roll of a filled nest or pit, base + randint(8)
-//     wandering monsters, the town's 4 or 8 residents, room-element
-//     monsters (85/100 each), the "," monster half of templates;
-//   objects: the centre objects of cross and large rooms, vault_objects,
-//     room-element objects (85/100 each, 1 + random(6) of them), the room,
-//     floor and gold placements with their normal(3, 3) counts, the ","
-//     object half of templates and the objects of "*", "9" and "8".
+// generation sequence and shift every later roll of a level (and so the
+// seeded catalogue, which is then rewritten on purpose):
+//   monsters (monster_placement_ready): the counts the room builders pass to
+//     vault_monsters (3 + random(2), 3 + random(3), randint(2), randint(3),
+//     randint(4)) and each placement's scatter and race draws; a nest's 64
+//     and a pit's 16 race choices, the race drawn for each nest grid and the
+//     special-feeling roll of a filled nest or pit; base + randint(8)
+//     wandering monsters; the town's 4 or 8 residents; each room element's
+//     85/100 roll and its 3 + random(2) monsters; the monster half of a
+//     template's "," (its 1/2 roll) and the monsters of "&", "@", "9", "8";
+//     levels thrown away because the monster list filled up;
+//   objects (object_placement_ready): the centre objects of cross and large
+//     rooms, the two 1/3 alcove objects, vault_objects (3 and 3 + random(2)
+//     objects with their positions and the gold roll), each room element's
+//     85/100 roll with its 1 + random(6) objects, the room, floor and gold
+//     placements with their normal(3, 3) counts, the object half of ","
+//     (its 1/2 roll) and the objects of "*", "9" and "8"; levels thrown away
+//     because the object list filled up.
+// The draws that decide between an object and something of the world's own
+// (a template's "*": object, chest or trap; a large room's centre: stairs or
+// an object) are made already.
 #include "world/populate.h"
 
 #include "data/player_info.h"

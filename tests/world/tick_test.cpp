@@ -1,0 +1,335 @@
+// The world tick: when it runs, regeneration in fixed point and what stops
+// it, day and night, store upkeep, light fuel, recall, and the feelings and
+// chances of sensing items by feel.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/random.h"
+#include "player/timed.h"
+#include "tests/player/player_fixture.h"
+#include "world/tick.h"
+
+namespace {
+
+using player_test::PlayerFixture;
+
+int maintained = 0;
+int shuffled = 0;
+std::int32_t fuel = 0;
+std::int32_t* test_fuel() { return &fuel; }
+void count_maintain(int store)
+{
+    EXPECT_NE(store, 7);
+    EXPECT_NE(store, 9);
+    maintained++;
+}
+void count_shuffle(int) { shuffled++; }
+
+struct TickTest : PlayerFixture {
+    void SetUp() override
+    {
+        PlayerFixture::SetUp();
+        make_level({"#####", "#...#", "#.@.#", "#...#", "#####"});
+        player.max_hp = player.hp = 100;
+        player.max_sp = player.sp = 20;
+        player.stat_effective.fill(10);
+        player.hp_table.fill(100);
+        player.depth = 3;
+        player.max_depth = 7;
+        player.speed = 110;
+        game_turn = 20;
+        maintained = shuffled = 0;
+        seed_complex(11);
+    }
+    void TearDown() override
+    {
+        store_maintain_hook = nullptr;
+        store_shuffle_hook = nullptr;
+        light_fuel_hook = nullptr;
+        PlayerFixture::TearDown();
+    }
+    // The newest message without the repeat count the log adds (" <2x>").
+    std::string last_message()
+    {
+        std::string s = message_count() ? message_text(0) : "";
+        std::size_t at = s.rfind(" <");
+        return at != std::string::npos && s.back() == '>' ? s.substr(0, at) : s;
+    }
+};
+
+TEST_F(TickTest, RunsOnlyOnEveryTenthTurn)
+{
+    player.poisoned = 20;
+    player.blind = 5;
+    game_turn = 25;
+    world_tick();
+    EXPECT_EQ(player.hp, 100);
+    EXPECT_EQ(player.blind, 5);
+    game_turn = 30;
+    world_tick();
+    EXPECT_EQ(player.hp, 99);
+    EXPECT_EQ(player.blind, 4);
+}
+
+TEST_F(TickTest, HitPointRegenerationInFixedPoint)
+{
+    struct regen_case {
+        int max_hp, hp, percent, calls;
+        int hp_after;
+        unsigned frac_after;
+    };
+    const regen_case cases[] = {
+        {100, 50, 197, 1, 50, 21142},   // 100 * 197 + 1442
+        {100, 50, 197, 4, 51, 19032},   // the fraction carries into a point
+        {1000, 10, 197, 1, 13, 1834},   // 198442 = 3 points and 1834
+        {1000, 999, 197, 1, 1000, 0},   // capped: the fraction is dropped
+    };
+    for (const regen_case& c : cases) {
+        SCOPED_TRACE(c.max_hp * 1000 + c.calls);
+        player.max_hp = static_cast<std::int16_t>(c.max_hp);
+        player.hp = static_cast<std::int16_t>(c.hp);
+        player.hp_frac = 0;
+        for (int i = 0; i < c.calls; i++) regen_hp(c.percent);
+        EXPECT_EQ(player.hp, c.hp_after);
+        EXPECT_EQ(player.hp_frac, c.frac_after);
+    }
+}
+
+TEST_F(TickTest, TinySpellPointPoolsStillRegenerate)
+{
+    player.max_sp = 1;
+    player.sp = 0;
+    player.sp_frac = 0;
+    for (int i = 0; i < 12; i++) regen_mana(33);
+    EXPECT_EQ(player.sp, 0);                     // 12 * 5240 < 65536
+    EXPECT_EQ(player.sp_frac, 12u * 5240u);
+    regen_mana(33);
+    EXPECT_EQ(player.sp, 1);
+    EXPECT_EQ(player.sp_frac, 0u);
+}
+
+TEST_F(TickTest, RegenerationRateByFoodAndRest)
+{
+    struct rate_case {
+        int food;
+        bool regen, resting;
+        int rate;
+    };
+    const rate_case cases[] = {
+        {5000, false, false, 197}, {1000, false, false, 197}, {999, false, false, 98}, {500, false, false, 98},
+        {499, false, false, 33},   {100, false, false, 33},   {99, false, false, 0},   {5000, true, false, 394},
+        {5000, true, true, 788},   {700, false, true, 196},
+    };
+    for (const rate_case& c : cases) {
+        player.food = static_cast<std::int16_t>(c.food);
+        player.regen = c.regen;
+        player.rest_count = static_cast<std::int16_t>(c.resting ? 5 : 0);
+        EXPECT_EQ(regeneration_rate(), c.rate) << c.food;
+    }
+}
+
+TEST_F(TickTest, WhatStopsRegeneration)
+{
+    struct stop_case {
+        const char* what;
+        std::int16_t player_record::*field;
+        bool hp_regen, sp_regen;
+    };
+    const stop_case cases[] = {
+        {"poison", &player_record::poisoned, false, true},
+        {"cut", &player_record::cut, false, true},
+        {"paralysis", &player_record::paralyzed, false, true},
+        {"stun", &player_record::stun, true, false},
+    };
+    for (const stop_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        player = player_record{};
+        set_stats(10);
+        player.stat_effective.fill(10);
+        player.hp_table.fill(1000);
+        player.max_hp = 1000;
+        player.hp = 500;
+        player.max_sp = 1000;
+        player.sp = 500;
+        player.food = 5000;
+        player.depth = 3;
+        player.*c.field = 5000;
+        game_turn = 10;
+        world_tick();
+        // A poisoned or cut player also loses points before regenerating.
+        EXPECT_EQ(player.hp > 500, c.hp_regen);
+        EXPECT_EQ(player.sp > 500, c.sp_regen);
+    }
+    // Starving: no regeneration at all.
+    player = player_record{};
+    set_stats(10);
+    player.stat_effective.fill(10);
+    player.hp_table.fill(1000);
+    player.max_hp = 1000;
+    player.hp = 500;
+    player.max_sp = 1000;
+    player.sp = 500;
+    player.food = 50;
+    player.paralyzed = 5; // no fainting roll
+    player.depth = 3;
+    game_turn = 10;
+    world_tick();
+    EXPECT_EQ(player.sp, 500);
+    EXPECT_LT(player.hp, 500);
+}
+
+TEST_F(TickTest, DayAndNightOnlyInTheTown)
+{
+    player.depth = 0;
+    game_turn = 50000;
+    world_tick();
+    EXPECT_EQ(last_message(), "日が沈んだ。");
+    game_turn = 100000;
+    world_tick();
+    EXPECT_EQ(last_message(), "夜が明けた。");
+    const int count = message_count();
+    player.depth = 2;
+    game_turn = 150000;
+    world_tick();
+    EXPECT_EQ(message_count(), count);
+}
+
+TEST_F(TickTest, StoresAreKeptOnlyWhileInTheDungeon)
+{
+    store_maintain_hook = count_maintain;
+    store_shuffle_hook = count_shuffle;
+    player.depth = 0;
+    game_turn = 10000;
+    world_tick();
+    EXPECT_EQ(maintained, 0);
+    player.depth = 1;
+    world_tick();
+    EXPECT_EQ(maintained, 8); // every store but the home and the guild
+    game_turn = 10010;
+    world_tick();
+    EXPECT_EQ(maintained, 8);
+    // The owner changes about once in 25 upkeeps.
+    for (int i = 0; i < 500; i++) {
+        game_turn = 10000 * (i + 2);
+        player.food = 5000;
+        world_tick();
+    }
+    EXPECT_GT(shuffled, 5);
+    EXPECT_LT(shuffled, 50);
+}
+
+TEST_F(TickTest, LightFuelBurnsDownAndWaitsForSight)
+{
+    light_fuel_hook = test_fuel;
+    fuel = 101;
+    world_tick();
+    EXPECT_EQ(fuel, 100);
+    fuel = 11;
+    world_tick();
+    EXPECT_EQ(fuel, 10);
+    EXPECT_EQ(last_message(), "明かりが微かになってきている。");
+
+    fuel = 1;
+    player.blind = 50;
+    world_tick();
+    EXPECT_EQ(fuel, 1); // nobody saw it die: it keeps its last turn
+    player.blind = 0;
+    world_tick();
+    EXPECT_EQ(fuel, 0);
+    EXPECT_EQ(last_message(), "明かりが消えてしまった！");
+    world_tick();
+    EXPECT_EQ(fuel, 0);
+}
+
+TEST_F(TickTest, RecallMovesBetweenTownAndDepths)
+{
+    player.recall_timer = 2;
+    world_tick();
+    EXPECT_FALSE(player.leave_level);
+    world_tick();
+    EXPECT_TRUE(player.leave_level);
+    EXPECT_EQ(player.depth, 0);
+    EXPECT_EQ(last_message(), "上に引っ張りあげられる感じがする！");
+
+    player.leave_level = false;
+    player.recall_timer = 1;
+    world_tick();
+    EXPECT_EQ(player.depth, 7);
+    EXPECT_EQ(last_message(), "下に引きずり降ろされる感じがする！");
+
+    player.depth = 0;
+    player.max_depth = 0;
+    player.recall_timer = 1;
+    world_tick();
+    EXPECT_EQ(player.depth, 1);
+}
+
+TEST_F(TickTest, RacialPowerAndFeelingDelayCountDown)
+{
+    set_option(opt::display_recharge_msg, true);
+    player.racial_power_timer = 1;
+    player.feeling_delay = 3;
+    world_tick();
+    EXPECT_EQ(player.racial_power_timer, 0);
+    EXPECT_EQ(player.feeling_delay, 2);
+    EXPECT_EQ(message_type_of(0), MSG_ITEM_RECHARGE);
+    EXPECT_EQ(last_message(), "種族の能力が回復した。");
+}
+
+TEST_F(TickTest, FeelingsOfSensedItems)
+{
+    struct feel_case {
+        sense_facts item;
+        int heavy, light;
+    };
+    const feel_case cases[] = {
+        {{30, true, false, false, false, 0, 0}, FEEL_SPECIAL, FEEL_GOOD},
+        {{30, true, false, true, false, 0, 0}, FEEL_TERRIBLE, FEEL_CURSED},
+        {{23, false, true, false, false, 0, 0}, FEEL_EXCELLENT, FEEL_GOOD},
+        {{23, false, true, false, true, 0, 0}, FEEL_WORTHLESS, FEEL_BROKEN},
+        {{23, false, false, true, false, 5, 0}, FEEL_CURSED, FEEL_CURSED},
+        {{23, false, false, false, true, 0, 0}, FEEL_BROKEN, FEEL_BROKEN},
+        {{23, false, false, false, false, 3, 0}, FEEL_GOOD, FEEL_GOOD},
+        {{36, false, false, false, false, 0, 2}, FEEL_GOOD, FEEL_GOOD},
+        {{23, false, false, false, false, 0, 0}, FEEL_AVERAGE, FEEL_NONE},
+        {{45, false, false, false, false, 4, 0}, FEEL_NONE, FEEL_NONE}, // a ring says nothing by its bonus
+        {{41, true, false, false, false, 0, 0}, FEEL_SPECIAL, FEEL_GOOD},
+    };
+    for (const feel_case& c : cases) {
+        EXPECT_EQ(sense_feeling(c.item, true), c.heavy) << c.item.tval;
+        EXPECT_EQ(sense_feeling(c.item, false), c.light) << c.item.tval;
+    }
+    EXPECT_EQ(std::string(feeling_word(FEEL_TERRIBLE)), "恐ろしい");
+    EXPECT_EQ(std::string(feeling_word(FEEL_AVERAGE)), "並");
+    EXPECT_EQ(std::string(feeling_word(FEEL_INDESTRUCTIBLE)), "破壊不可能");
+    EXPECT_EQ(std::string(feeling_word(0)), "");
+}
+
+TEST_F(TickTest, SensingChancesByClassKind)
+{
+    struct chance_case {
+        std::uint32_t flags;
+        int level;
+        bool senses;
+        int equipment, pack;
+    };
+    const chance_case cases[] = {
+        {CLASSFLAG_PSEUDO_ID1, 5, true, 600, 15000},  // 150000 / 10
+        {CLASSFLAG_PSEUDO_ID2, 15, true, 160, 4000},  // 80000 / 20
+        {CLASSFLAG_PSEUDO_ID3, 10, true, 21, 533},    // 80000 / 150
+        {CLASSFLAG_PSEUDO_ID4, 1, true, 7, 196},      // 10000 / 51
+        {CLASSFLAG_PSEUDO_ID4, 50, true, 3, 5},       // the floors
+        {0, 10, false, 0, 0},
+        {CLASSFLAG_PSEUDO_ID1 | CLASSFLAG_PSEUDO_ID2, 10, false, 0, 0},
+    };
+    for (const chance_case& c : cases) {
+        sense_chances out{};
+        EXPECT_EQ(sensing_chances(c.flags, c.level, &out), c.senses) << c.flags;
+        if (!c.senses) continue;
+        EXPECT_EQ(out.equipment, c.equipment) << c.flags;
+        EXPECT_EQ(out.pack, c.pack) << c.flags;
+    }
+}
+
+} // namespace

@@ -1,0 +1,75 @@
+// The world tick run every tenth game turn (quest time-outs, day and night,
+// store upkeep, new monsters, wounds and hunger, regeneration, the sense of
+// unseen neighbours, recharging, timers, light fuel, the draining and
+// teleporting abilities, sensing items by feel, recall), the regeneration
+// steps and the feelings of items sensed by feel.
+#pragma once
+
+#include <cstdint>
+
+// The every-ten-turns upkeep; returns at once unless game_turn % 10 == 0.
+void world_tick();
+
+// One regeneration step of hit points (spell points) at a rate: 16.16 fixed
+// point, max_hp * percent + 1442 (max_sp * percent + 524, at least 5240)
+// added to the points and their 16-bit fraction.
+void regen_hp(int percent);
+void regen_mana(int percent);
+// The regeneration rate of this tick from food, the regeneration ability,
+// searching and resting.
+int regeneration_rate();
+
+// --- Sensing items by feel -------------------------------------------------------
+// Feeling bytes and their words ("恐ろしい" ... "破壊不可能").
+enum item_feeling : std::uint8_t {
+    FEEL_NONE = 0,
+    FEEL_TERRIBLE = 101,
+    FEEL_WORTHLESS = 102,
+    FEEL_CURSED = 103,
+    FEEL_BROKEN = 104,
+    FEEL_AVERAGE = 105,
+    FEEL_GOOD = 106,
+    FEEL_EXCELLENT = 107,
+    FEEL_SPECIAL = 108,
+    FEEL_UNCURSED = 109,
+    FEEL_INDESTRUCTIBLE = 110,
+};
+// The word of a feeling byte, "" for 0 or an unknown value.
+const char* feeling_word(int feeling);
+
+// What sensing reads of an item.
+struct sense_facts {
+    int tval;
+    bool artifact, ego, cursed, broken;
+    int to_hit, to_ac;
+};
+// The feeling an item gives (heavy or light sensing); 0 for none.
+int sense_feeling(const sense_facts& item, bool heavy);
+
+// The class's chances: one try in `equipment` ticks for the worn items and
+// one in `pack` for the pack; false for a class that does not sense.
+struct sense_chances {
+    int equipment, pack;
+};
+bool sensing_chances(std::uint32_t class_flags, int level, sense_chances* out);
+
+// One sensing pass over the equipment and the pack (draws its chances and
+// hands the examination of the items to the object code's hooks).
+void pseudo_sense_items();
+
+// --- Steps carried out by parts of the game that install them ---------------------
+// Each is nullptr until its part exists; the tick then skips the step and
+// draws no random number for it.
+extern void (*quest_timeout_hook)();             // an active quest away from this depth may fail
+extern void (*store_maintain_hook)(int store);   // one store's turnover
+extern void (*store_shuffle_hook)(int store);    // a store gets a new owner
+extern bool (*disenchant_item_hook)();           // one try at disenchanting a worn item; true when it did
+extern void (*check_experience_hook)();          // the character level after experience changed
+extern void (*recharge_equipment_hook)();        // activation timeouts of worn items
+extern void (*recharge_pack_hook)();             // charging stacks in the pack
+// The turns left of a fuelled light (tval 39) in the light slot, or nullptr.
+extern std::int32_t* (*light_fuel_hook)();
+// Examine the equipment (the pack): true when an item was sensed. The hooks
+// use sense_feeling and print the feeling's message.
+extern bool (*sense_equipment_hook)(bool heavy);
+extern bool (*sense_pack_hook)(bool heavy);

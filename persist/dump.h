@@ -1,0 +1,52 @@
+// The character dump file, the text and HTML screen dumps with their "("
+// and ")" commands, and the emergency save on a fatal error during play.
+#pragma once
+
+#include <cstdio>
+
+// Writes the character dump into a file of the user directory; asks before
+// overwriting an existing file. 0 on success, -1 otherwise.
+int write_character_dump(const char* file_name);
+
+// The main terminal as text (characters, then colour letters), and as an
+// HTML page with the map drawn from its text glyphs. 0 on success, -1 when
+// the file cannot be written.
+int text_screen_dump(const char* file_name);
+int html_screen_dump(const char* file_name);
+
+// The "(" and ")" commands: ask for a file name, write the dump.
+void do_cmd_text_screen_dump();
+void do_cmd_html_screen_dump();
+
+// After a death: "画面を保存しますか？", and the HTML dump when the answer is yes.
+void offer_death_screen_dump();
+
+// Installs the "(" and ")" commands and the character sheet's dump hook.
+void register_dump_commands();
+
+// The sections of the dump that the object, quest and monster code write.
+// Each writes its lines into the file and returns how many entries it wrote;
+// a section whose writer is not installed has no entries. Kinds: equipment,
+// pack, home, active quest, artifacts left behind, lost artifacts, killed
+// uniques (the unique lines come with their "を地下 %d 階で倒した。" text).
+enum dump_section : int {
+    DUMP_EQUIPMENT = 0,
+    DUMP_PACK,
+    DUMP_HOME,
+    DUMP_QUEST,
+    DUMP_ARTIFACTS_LEFT,
+    DUMP_ARTIFACTS_LOST,
+    DUMP_UNIQUES,
+    DUMP_SECTION_COUNT
+};
+extern int (*dump_section_hook[DUMP_SECTION_COUNT])(std::FILE* file);
+// Whether a section has anything to write (the headed sections are left out
+// when empty); nullptr means it is empty.
+extern bool (*dump_section_present[DUMP_SECTION_COUNT])();
+
+// Set while the emergency save writes the game (the savefile keeps it).
+extern bool panic_save;
+
+// Saves the game during a fatal error and ends the program, saying whether
+// the save succeeded ("緊急事態" when there is nothing to save).
+[[noreturn]] void emergency_save();

@@ -1,0 +1,184 @@
+// The text and HTML screen dumps and their command, and the character dump:
+// the last messages after a death, the option lines, the overwrite question.
+#include "tests/ui/game_fixture.h"
+
+#include "core/paths.h"
+#include "persist/dump.h"
+#include "persist/pref.h"
+#include "ui/command.h"
+#include "tests/test_support.h"
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct DumpTest : GameFixture {
+    std::string root;
+    std::string user;
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        root = make_temp_dir();
+        init_directories(root.c_str());
+        user = dir_path(DIR_USER);
+        std::filesystem::create_directories(user);
+        init_colour_table();
+        // No level: every cell of the HTML dump comes from the terminal.
+        character_ready = false;
+    }
+    void TearDown() override
+    {
+        free_directories();
+        GameFixture::TearDown();
+    }
+    std::string dumped(const char* name) { return read_file(user + "/" + name); }
+    static std::size_t count(const std::string& text, const std::string& what)
+    {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) n++;
+        return n;
+    }
+};
+
+TEST_F(DumpTest, TextDumpWritesCharactersThenColourLetters)
+{
+    term_put_text(0, 0, -1, TERM_RED, "ab");
+    term_put_text(3, 1, -1, TERM_L_BLUE, std::string("階").c_str());
+    ASSERT_EQ(text_screen_dump("shot.txt"), 0);
+    std::string text = dumped("shot.txt");
+    // A cleared cell is a blank of colour 0 ("d").
+    std::string expect = "ab" + std::string(78, ' ') + "\n" + "   " + std::string("階") + std::string(75, ' ') + "\n";
+    for (int y = 2; y < 24; y++) expect += std::string(80, ' ') + "\n";
+    expect += "\n";
+    expect += "rr" + std::string(78, 'd') + "\n";
+    expect += "dddBB" + std::string(75, 'd') + "\n";
+    for (int y = 2; y < 24; y++) expect += std::string(80, 'd') + "\n";
+    expect += "\n";
+    EXPECT_EQ(text, expect);
+}
+
+TEST_F(DumpTest, HtmlDumpEscapesMarkupAndSwitchesColours)
+{
+    term_put_text(0, 0, -1, TERM_WHITE, "<a&b>");
+    term_put_text(0, 1, -1, TERM_RED, "<");
+    ASSERT_EQ(html_screen_dump("shot.html"), 0);
+    std::string html = dumped("shot.html");
+    EXPECT_EQ(html.rfind("<HTML>\n<HEAD>\n<META NAME=\"GENERATOR\" Content=\"Grimhal 0.5.2\">\n<TITLE>shot.html</TITLE>\n", 0),
+              0u);
+    const auto& w = colour_table[TERM_WHITE];
+    char font[64];
+    std::snprintf(font, sizeof(font), "<FONT COLOR=\"#%02X%02X%02X\">\n<PRE><TT>", w[1], w[2], w[3]);
+    EXPECT_NE(html.find(font), std::string::npos);
+    EXPECT_NE(html.find("&lt;a&amp;b&gt;"), std::string::npos);
+    const auto& r = colour_table[TERM_RED];
+    char red[64];
+    std::snprintf(red, sizeof(red), "</FONT><FONT COLOR=\"#%02X%02X%02X\">&lt;", r[1], r[2], r[3]);
+    EXPECT_NE(html.find(red), std::string::npos);
+    // Well formed: no bare markup characters from the screen, fonts balanced.
+    std::string body = html.substr(html.find("<PRE><TT>") + 9, html.find("</TT></PRE>") - html.find("<PRE><TT>") - 9);
+    std::string stripped;
+    for (std::size_t i = 0; i < body.size();) {
+        if (body[i] == '<') i = body.find('>', i) + 1;
+        else stripped += body[i++];
+    }
+    EXPECT_EQ(count(stripped, ">"), 0u);
+    EXPECT_EQ(count(html, "<FONT"), count(html, "</FONT>"));
+    EXPECT_EQ(html.substr(html.size() - 35), "</TT></PRE></FONT>\n</BODY>\n</HTML>\n");
+    EXPECT_EQ(count(body, "\n"), 24u);
+}
+
+TEST_F(DumpTest, DumpToAMissingDirectoryFails)
+{
+    std::filesystem::remove_all(user);
+    EXPECT_EQ(text_screen_dump("shot.txt"), -1);
+    EXPECT_EQ(html_screen_dump("shot.html"), -1);
+    EXPECT_EQ(write_character_dump("me.txt"), -1);
+}
+
+TEST_F(DumpTest, ScreenDumpCommandTakesTheDefaultNameAndReports)
+{
+    register_dump_commands();
+    character_ready = true; // messages are logged only during play
+    keys("\r");
+    command_table[')'].run();
+    EXPECT_TRUE(std::filesystem::exists(user + "/dump.html"));
+    EXPECT_EQ(std::string(message_text(0)), std::string("画面(記念撮影)をファイルに書き出しました。"));
+    // Escape at the prompt writes nothing.
+    keys("\e");
+    command_table['('].run();
+    EXPECT_FALSE(std::filesystem::exists(user + "/dump.txt"));
+}
+
+TEST_F(DumpTest, CharacterDumpHoldsLastMessagesOldestFirstAndOptions)
+{
+    for (int i = 1; i <= 20; i++) {
+        char text[32];
+        std::snprintf(text, sizeof(text), "message %d", i);
+        log_message(text, MSG_GENERIC);
+    }
+    player.dead = true;
+    settings.birth_in_force[option_row(opt::birth_ironman) - first_birth_option] = 1;
+    settings.birth_in_force[option_row(opt::birth_preserve) - first_birth_option] = 0;
+    settings.cheat_marks[option_row(opt::cheat_peek) - first_cheat_option] = 1;
+    ASSERT_EQ(write_character_dump("me.txt"), 0);
+    std::string text = dumped("me.txt");
+    EXPECT_EQ(text.rfind(std::string("  [ Duskdelve 0.5.2 キャラクタ情報 ]\n\n"), 0), 0u);
+    std::string messages = "> message 6\n";
+    for (int i = 7; i <= 20; i++) messages += "> message " + std::to_string(i) + "\n";
+    EXPECT_NE(text.find(std::string("  [ 死ぬ直前のメッセージ ]\n\n") + messages + "\n\n"), std::string::npos);
+    EXPECT_EQ(text.find("> message 5\n"), std::string::npos);
+    EXPECT_NE(text.find(std::string("捨てたり売ったりした伝説のアイテムはありません。\n")), std::string::npos);
+    EXPECT_NE(text.find(std::string("倒したユニークの数: 0\n")), std::string::npos);
+    // Option lines: description padded to 45 bytes, the value, the name.
+    auto option_line = [&](opt o, const char* value) {
+        char line[160];
+        std::snprintf(line, sizeof(line), "%-45s: %s (%s)\n", option_table[option_row(o)].description, value,
+                      option_table[option_row(o)].name);
+        return std::string(line);
+    };
+    EXPECT_NE(text.find(option_line(opt::birth_ironman, "yes")), std::string::npos);
+    EXPECT_NE(text.find(option_line(opt::birth_preserve, "no ")), std::string::npos);
+    EXPECT_NE(text.find(option_line(opt::cheat_peek, "yes")), std::string::npos);
+    EXPECT_NE(text.find(option_line(opt::cheat_live, "no ")), std::string::npos);
+    EXPECT_LT(text.find(std::string("初期オプション:")), text.find(std::string("詐欺オプション:")));
+}
+
+TEST_F(DumpTest, LivingCharacterDumpHasNoMessagesAndAskedOverwriteKeepsAFile)
+{
+    log_message("hello", MSG_GENERIC);
+    ASSERT_TRUE(write_file(user + "/me.txt", "keep"));
+    keys("n");
+    EXPECT_EQ(write_character_dump("me.txt"), -1);
+    EXPECT_EQ(dumped("me.txt"), "keep");
+    keys("y");
+    EXPECT_EQ(write_character_dump("me.txt"), 0);
+    std::string text = dumped("me.txt");
+    EXPECT_EQ(text.find(std::string("死ぬ直前のメッセージ")), std::string::npos);
+    EXPECT_NE(text.find(std::string("  [ オプション ]")), std::string::npos);
+}
+
+TEST_F(DumpTest, DumpSectionsComeFromTheirWriters)
+{
+    dump_section_present[DUMP_EQUIPMENT] = [] { return true; };
+    dump_section_hook[DUMP_EQUIPMENT] = [](std::FILE* f) {
+        std::fputs("a) sword\n", f);
+        return 1;
+    };
+    dump_section_hook[DUMP_UNIQUES] = [](std::FILE* f) {
+        std::fputs("boss\n", f);
+        return 2;
+    };
+    int result = write_character_dump("me.txt");
+    dump_section_present[DUMP_EQUIPMENT] = nullptr;
+    dump_section_hook[DUMP_EQUIPMENT] = nullptr;
+    dump_section_hook[DUMP_UNIQUES] = nullptr;
+    ASSERT_EQ(result, 0);
+    std::string text = dumped("me.txt");
+    EXPECT_NE(text.find(std::string("  [ キャラクタの装備 ]\n\na) sword\n\n\n")), std::string::npos);
+    EXPECT_NE(text.find(std::string("boss\n倒したユニークの数: 2\n")), std::string::npos);
+    // The home has no writer: its heading is left out.
+    EXPECT_EQ(text.find(std::string("我が家のアイテム")), std::string::npos);
+}
+
+} // namespace

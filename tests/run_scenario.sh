@@ -5,7 +5,9 @@
 #
 # In the script: a first line "#! ARGS" gives extra command-line options;
 # "#status N" the exit status expected (default 0); "#stderr" appends the
-# standard error output to what is compared.
+# standard error output to what is compared; "#edit NAME SOURCE" replaces the
+# edit file NAME of the copied data tree with SOURCE (a UTF-8 file, relative
+# to the script's directory) and drops its cache.
 # NAME.expected is either the whole output, or, when its first line is
 # "#partial", lines that must all appear in the output in that order.
 # Set DUSKDELVE_BLESS=1 to rewrite a whole-output NAME.expected.
@@ -17,6 +19,10 @@ expected=${script%.keys}.expected
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cp -R "$libdir" "$tmp/lib"
+sed -n 's/^#edit  *//p' "$script" | while read -r name source; do
+  iconv -f UTF-8 -t CP932 "$(dirname "$script")/$source" > "$tmp/lib/edit/jp/$name"
+  rm -f "$tmp/lib/data/jp/${name%.txt}.raw"
+done
 args=$(sed -n '1s/^#! *//p' "$script")
 status=0
 # shellcheck disable=SC2086

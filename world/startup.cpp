@@ -7,6 +7,7 @@
 #include "core/term.h"
 #include "core/text.h"
 #include "data/init.h"
+#include "data/monster_info.h"
 #include "persist/pref.h"
 #include "ui/message.h"
 #include "ui/options.h"
@@ -61,6 +62,7 @@ void load_edit_files_with_status()
         show_status_line(step.status);
         run_edit_file_step(step);
     }
+    count_uniques_per_race();
 }
 
 } // namespace

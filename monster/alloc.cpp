@@ -1,0 +1,149 @@
+// The race allocation table: which races a level may hold and how often,
+// the race filter, and choosing a race or a unique for a level.
+#include <algorithm>
+#include <vector>
+
+#include "core/random.h"
+#include "data/player_info.h"
+#include "monster/monster.h"
+#include "player/player.h"
+#include "world/generate.h"
+
+race_alloc_entry* race_alloc_table = nullptr;
+int race_alloc_count = 0;
+bool (*alloc_race_filter)(int r_idx) = nullptr;
+
+namespace {
+
+std::vector<race_alloc_entry> alloc_storage;
+std::vector<int> unique_candidates;
+
+// One draw over the prob_final column; -1 when the total is 0.
+int draw_entry(int total)
+{
+    if (total <= 0) return -1;
+    int value = random_below(total);
+    for (int i = 0; i < race_alloc_count; i++) {
+        if (value < race_alloc_table[i].prob_final) return i;
+        value -= race_alloc_table[i].prob_final;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool quest_holds_race_elsewhere(int r_idx)
+{
+    if (!quest_info) return false;
+    for (int q = 0; q < quest_head.record_count; q++) {
+        const quest_entry& e = quest_info[q];
+        if ((e.quest_kind == QUEST_FIXED_RACE || e.quest_kind == QUEST_GUILD_RACE) && e.target == r_idx &&
+            e.active_level != 0 && e.active_level != player.depth)
+            return true;
+    }
+    return false;
+}
+
+bool quest_holds_unique_elsewhere(int u_idx)
+{
+    if (!quest_info) return false;
+    for (int q = 0; q < quest_head.record_count; q++) {
+        const quest_entry& e = quest_info[q];
+        if ((e.quest_kind == QUEST_FIXED_UNIQUE || e.quest_kind == QUEST_GUILD_UNIQUE) && e.target == u_idx &&
+            e.active_level != 0 && e.active_level != player.depth)
+            return true;
+    }
+    return false;
+}
+
+bool build_race_alloc_table()
+{
+    alloc_storage.clear();
+    bool town = false;
+    for (int r = 1; monster_info && r < monster_head.record_count; r++) {
+        const monster_entry& e = monster_info[r];
+        if (!e.rarity || !e.name) continue;
+        race_alloc_entry a = {};
+        a.r_idx = static_cast<std::int16_t>(r);
+        a.level = static_cast<std::uint8_t>(e.level > 127 ? 127 : e.level);
+        a.prob_base = static_cast<std::uint8_t>(100 / e.rarity);
+        a.prob_filtered = a.prob_base;
+        alloc_storage.push_back(a);
+        if (a.level == 0) town = true;
+    }
+    std::stable_sort(alloc_storage.begin(), alloc_storage.end(),
+                     [](const race_alloc_entry& a, const race_alloc_entry& b) { return a.level < b.level; });
+    race_alloc_table = alloc_storage.data();
+    race_alloc_count = static_cast<int>(alloc_storage.size());
+    alloc_race_filter = nullptr;
+    return town;
+}
+
+void apply_race_filter()
+{
+    for (int i = 0; i < race_alloc_count; i++) {
+        race_alloc_entry& a = race_alloc_table[i];
+        a.prob_filtered = (!alloc_race_filter || alloc_race_filter(a.r_idx)) ? a.prob_base : 0;
+    }
+}
+
+void set_alloc_filter(bool (*filter)(int r_idx))
+{
+    alloc_race_filter = filter;
+    apply_race_filter();
+}
+
+int choose_monster_race(int level)
+{
+    int base = level;
+    if (level > 0) {
+        int boost = std::min(base / 10 + 1, 5);
+        if (random_below(40) == 0) level += boost;
+        if (random_below(40) == 0) level += boost;
+    }
+    int total = 0;
+    for (int i = 0; i < race_alloc_count; i++) {
+        race_alloc_entry& a = race_alloc_table[i];
+        a.prob_final = 0;
+        if (a.level > level) {
+            for (int j = i + 1; j < race_alloc_count; j++) race_alloc_table[j].prob_final = 0;
+            break;
+        }
+        if (level > 0 && a.level == 0) continue;
+        const monster_entry& r = monster_info[a.r_idx];
+        if ((r.flags[0] & MON1_UNIQUE) && r.uniques_left == 0) continue;
+        if (quest_holds_race_elsewhere(a.r_idx)) continue;
+        a.prob_final = a.prob_filtered;
+        total += a.prob_final;
+    }
+    int pick = draw_entry(total);
+    if (pick < 0) return 0;
+    int roll = random_below(100);
+    if (roll < 60) {
+        int second = draw_entry(total);
+        if (second >= 0 && race_alloc_table[second].level >= race_alloc_table[pick].level) pick = second;
+    }
+    if (roll < 10) {
+        int third = draw_entry(total);
+        if (third >= 0 && race_alloc_table[third].level >= race_alloc_table[pick].level) pick = third;
+    }
+    return race_alloc_table[pick].r_idx;
+}
+
+int choose_unique(int r_idx, int wanted, bool rolls)
+{
+    unique_candidates.clear();
+    if (!unique_info) return 0;
+    for (int u = 1; u < unique_head.record_count; u++) {
+        const unique_entry& e = unique_info[u];
+        if (e.race != r_idx || (wanted && u != wanted)) continue;
+        if (e.unique_dead || e.live_depth >= 0) continue;
+        if (rolls) {
+            if (e.level > monster_level && random_below(2 * (e.level - monster_level)) != 0) continue;
+            if (e.rarity > 1 && random_below(e.rarity) != 0) continue;
+        }
+        unique_candidates.push_back(u);
+    }
+    if (unique_candidates.empty()) return 0;
+    return unique_candidates[static_cast<std::size_t>(random_below(static_cast<int>(unique_candidates.size())))];
+}

@@ -443,3 +443,24 @@ TEST_F(ViewTest, TownLightFollowsTheTimeOfDay)
     light_whole_level();
     EXPECT_TRUE(flag(3, 5, grid_remembered));
 }
+
+TEST_F(ViewTest, MappingTheLocalAreaRemembersWallsAndFeaturesNotFloors)
+{
+    level({
+        "XXXXXXXXXXXX",
+        "X....#.....X",
+        "X....#..+..X",
+        "X....#.....X",
+        "XXXXXXXXXXXX",
+    });
+    set_grid_feat(3, 9, FEAT_MORE);
+    player.panel_row = player.panel_col = 0;
+    quick_sequence seq(1);
+    map_local_area();
+    EXPECT_TRUE(flag(0, 0, grid_remembered)) << "rock next to open floor";
+    EXPECT_TRUE(flag(2, 5, grid_remembered));
+    EXPECT_TRUE(flag(2, 8, grid_remembered)) << "a door";
+    EXPECT_TRUE(flag(3, 9, grid_remembered)) << "stairs";
+    EXPECT_FALSE(flag(1, 1, grid_remembered)) << "floors stay unknown";
+    EXPECT_NE(player.pending_redraw & PR_MAP, 0u);
+}

@@ -22,11 +22,12 @@ void (*store_maintain_hook)(int) = nullptr;
 void (*store_shuffle_hook)(int) = nullptr;
 bool (*disenchant_item_hook)() = nullptr;
 void (*check_experience_hook)() = nullptr;
-void (*recharge_equipment_hook)() = nullptr;
-void (*recharge_pack_hook)() = nullptr;
-std::int32_t* (*light_fuel_hook)() = nullptr;
-bool (*sense_equipment_hook)(bool) = nullptr;
-bool (*sense_pack_hook)(bool) = nullptr;
+bool (*carried_object)(int, carried_view*) = nullptr;
+void (*carried_name)(int, char*, int) = nullptr;
+const char* (*equipment_slot_text)(int) = nullptr;
+void (*mark_sensed)(int, int) = nullptr;
+void (*learn_by_wear)(int) = nullptr;
+void (*squelch_sensed)(int) = nullptr;
 
 namespace {
 
@@ -101,27 +102,6 @@ void racial_recharge()
     player.racial_power_timer--;
     if (player.racial_power_timer == 0 && option_on(opt::display_recharge_msg))
         message_print(MSG_ITEM_RECHARGE, -1, "種族の能力が回復した。");
-}
-
-void burn_light_fuel()
-{
-    std::int32_t* fuel = light_fuel_hook ? light_fuel_hook() : nullptr;
-    if (fuel && *fuel > 0) {
-        (*fuel)--;
-        if (*fuel < 100 || *fuel % 100 == 0) player.pending_window |= PW_EQUIP;
-        if (player.blind) {
-            // Nobody sees a light die: it keeps one turn until sight returns.
-            if (*fuel == 0) *fuel = 1;
-        } else if (*fuel == 0) {
-            disturb(false);
-            message_print(MSG_EFFECT, 0, "明かりが消えてしまった！");
-            player.pending_update |= PU_BONUS;
-        } else if (*fuel < 100 && *fuel % 10 == 0) {
-            if (option_on(opt::disturb_minor)) disturb(false);
-            message_print(MSG_EFFECT, 0, "明かりが微かになってきている。");
-        }
-    }
-    player.pending_update |= PU_TORCH;
 }
 
 void drain_experience()
@@ -257,21 +237,189 @@ bool sensing_chances(std::uint32_t class_flags, int level, sense_chances* out)
     return true;
 }
 
+namespace {
+
+constexpr int TV_LIGHT = 39;
+
+bool view_of(int slot, carried_view* out)
+{
+    *out = carried_view{};
+    return carried_object && carried_object(slot, out);
+}
+
+void name_of(int slot, char* buf, int size)
+{
+    buf[0] = 0;
+    if (carried_name) carried_name(slot, buf, size);
+}
+
+// Weapons, missiles, diggers and armour: the items a feeling can tell of.
+bool feels_by_use(int tval)
+{
+    return (tval >= 20 && tval <= 23) || tval == 25 || (tval >= 30 && tval <= 32) || (tval >= 34 && tval <= 36) ||
+           tval == 38;
+}
+// Lights, the jewellery classes and instruments: marked sensed without a feeling.
+bool marks_only(int tval) { return tval == TV_LIGHT || tval == 40 || tval == 41 || tval == 45 || tval == 50; }
+
+bool may_take_feeling(const carried_view& v)
+{
+    return !v.sensed && !v.fully_known && (v.feeling == FEEL_NONE || v.feeling == FEEL_INDESTRUCTIBLE) &&
+           !v.aware_flavoured;
+}
+
+// Gives an item its feeling; true when it took one.
+bool give_feeling(int slot, const carried_view& v, bool heavy, bool in_pack)
+{
+    const bool heavy_rule = heavy || v.feeling == FEEL_INDESTRUCTIBLE;
+    const int feeling = sense_feeling(v.facts, heavy_rule);
+    if (!feeling) return false;
+    if (mark_sensed) mark_sensed(slot, feeling);
+    char name[160];
+    name_of(slot, name, sizeof(name));
+    if (in_pack) {
+        message_format(MSG_PSEUDO_ID, 0, "ザックの中の%s(%c)は%sという感じがする...", name, v.label, feeling_word(feeling));
+    } else {
+        const char* where = equipment_slot_text ? equipment_slot_text(slot) : "";
+        message_format(MSG_PSEUDO_ID, 0, "%s%s(%c)は%sという感じがする...", where, name, v.label, feeling_word(feeling));
+    }
+    if (squelch_sensed) squelch_sensed(slot);
+    return true;
+}
+
+// The long-wear learning of an item already sensed.
+void maybe_learn_by_wear(int slot, const carried_view& v)
+{
+    if (v.fully_known || v.aware_flavoured || random_below(1000) != 0) return;
+    if (learn_by_wear) learn_by_wear(slot);
+    player.pending_update |= PU_BONUS;
+    player.pending_window |= PW_INVEN | PW_EQUIP;
+}
+
+bool sense_equipment(bool heavy)
+{
+    bool sensed = false;
+    for (int slot = INVEN_WIELD; slot <= last_equip_slot(); slot++) {
+        carried_view v;
+        if (!view_of(slot, &v)) continue;
+        if (feels_by_use(v.tval)) {
+            if (may_take_feeling(v)) sensed |= give_feeling(slot, v, heavy, false);
+            else if (v.sensed) maybe_learn_by_wear(slot, v);
+        } else if (marks_only(v.tval)) {
+            if (!v.sensed) {
+                if (mark_sensed) mark_sensed(slot, 0);
+            } else {
+                maybe_learn_by_wear(slot, v);
+            }
+        }
+    }
+    return sensed;
+}
+
+bool sense_pack(bool heavy)
+{
+    bool sensed = false;
+    for (int slot = 0; slot < INVEN_PACK; slot++) {
+        carried_view v;
+        if (!view_of(slot, &v)) continue;
+        if (!(v.tval == 15 || feels_by_use(v.tval)) || !may_take_feeling(v)) continue;
+        if (random_below(5) == 0) continue;
+        sensed |= give_feeling(slot, v, heavy, true);
+    }
+    return sensed;
+}
+
+void recharge_message(int slot, char label, bool one_of_many)
+{
+    if (!option_on(opt::display_recharge_msg)) return;
+    char name[160];
+    name_of(slot, name, sizeof(name));
+    message_format(MSG_ITEM_RECHARGE, -1, one_of_many ? "%s(%c)のうちひとつの魔力が回復した。" : "%s(%c)の魔力が回復した。",
+                   name, label);
+}
+
+// How many items of a stack are still charging.
+int charging_count(int timeout, int per_item, int number)
+{
+    if (timeout <= 0) return 0;
+    if (per_item < 1) per_item = 1; // a stack without a recharge time counts every item
+    const int n = (timeout + per_item - 1) / per_item;
+    return n < number ? n : number;
+}
+
+} // namespace
+
 void pseudo_sense_items()
 {
     if (player.rest_count || player.confused) return;
-    if (!character_tables_ready()) return;
+    if (!carried_object || !character_tables_ready()) return;
     sense_chances chances{};
     const std::uint32_t flags = player_class().flags;
     if (!sensing_chances(flags, player.lev, &chances)) return;
     const bool heavy = (flags & CLASSFLAG_PSEUDO_ID_HEAVY) != 0;
     bool sensed = false;
-    if (sense_equipment_hook && random_below(chances.equipment) == 0) sensed |= sense_equipment_hook(heavy);
-    if (sense_pack_hook && random_below(chances.pack) == 0) sensed |= sense_pack_hook(heavy);
+    if (random_below(chances.equipment) == 0) sensed |= sense_equipment(heavy);
+    if (random_below(chances.pack) == 0) sensed |= sense_pack(heavy);
     if (!sensed) return;
     if (option_on(opt::disturb_minor)) disturb(false);
     player.pending_notice |= PN_COMBINE | PN_REORDER;
     player.pending_window |= PW_INVEN | PW_EQUIP;
+}
+
+void recharge_equipment()
+{
+    bool recharged = false;
+    for (int slot = INVEN_WIELD; slot <= last_equip_slot(); slot++) {
+        carried_view v;
+        if (!view_of(slot, &v) || v.tval == TV_LIGHT || !v.timeout || *v.timeout <= 0) continue;
+        (*v.timeout)--;
+        if (*v.timeout == 0) {
+            recharged = true;
+            recharge_message(slot, v.label, false);
+        }
+    }
+    if (recharged) player.pending_window |= PW_EQUIP;
+}
+
+void recharge_pack()
+{
+    bool charging = false;
+    for (int slot = 0; slot < INVEN_PACK; slot++) {
+        carried_view v;
+        if (!view_of(slot, &v) || (v.tval != 66 && v.tval != 67) || !v.timeout || *v.timeout <= 0) continue;
+        charging = true;
+        const int before = charging_count(*v.timeout, v.pval, v.number);
+        const int left = *v.timeout - before;
+        *v.timeout = static_cast<std::int16_t>(left < 0 ? 0 : left);
+        const int after = charging_count(*v.timeout, v.pval, v.number);
+        if (after < before) recharge_message(slot, v.label, after > 0);
+    }
+    if (charging) {
+        player.pending_notice |= PN_COMBINE;
+        player.pending_window |= PW_INVEN;
+    }
+}
+
+void burn_light_fuel()
+{
+    carried_view v;
+    if (view_of(INVEN_LIGHT, &v) && v.tval == TV_LIGHT && v.timeout && *v.timeout > 0) {
+        std::int16_t& fuel = *v.timeout;
+        fuel--;
+        if (fuel < 100 || fuel % 100 == 0) player.pending_window |= PW_EQUIP;
+        if (player.blind) {
+            // Nobody sees a light die: it keeps one turn until sight returns.
+            if (fuel == 0) fuel = 1;
+        } else if (fuel == 0) {
+            disturb(false);
+            message_print(MSG_EFFECT, 0, "明かりが消えてしまった！");
+            player.pending_update |= PU_BONUS;
+        } else if (fuel < 100 && fuel % 10 == 0) {
+            if (option_on(opt::disturb_minor)) disturb(false);
+            message_print(MSG_EFFECT, 0, "明かりが微かになってきている。");
+        }
+    }
+    player.pending_update |= PU_TORCH;
 }
 
 // --- The tick ----------------------------------------------------------------------------------
@@ -321,8 +469,8 @@ void world_tick()
     disenchant_worn();
 
     // 15-17. Recharging and sensing by feel.
-    if (recharge_equipment_hook) recharge_equipment_hook();
-    if (recharge_pack_hook) recharge_pack_hook();
+    recharge_equipment();
+    recharge_pack();
     pseudo_sense_items();
 
     // 18-19. Random teleportation and recall.

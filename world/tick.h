@@ -53,9 +53,44 @@ struct sense_chances {
 };
 bool sensing_chances(std::uint32_t class_flags, int level, sense_chances* out);
 
-// One sensing pass over the equipment and the pack (draws its chances and
-// hands the examination of the items to the object code's hooks).
+// One sensing pass over the equipment and the pack.
 void pseudo_sense_items();
+// The two recharge steps of the tick: activation timeouts of worn items and
+// the shared timeouts of charging stacks in the pack.
+void recharge_equipment();
+void recharge_pack();
+// One turn of the worn light's fuel.
+void burn_light_fuel();
+
+// --- Carried objects as the tick sees them ------------------------------------------
+// The object code fills a view of the object in a carried slot (0-22 the
+// pack, 24 up the equipment). The pointers lead into the object's record and
+// are used only during the call that asked for them.
+struct carried_view {
+    std::uint8_t tval;
+    std::int16_t number;          // stack size
+    std::int16_t pval;            // for charging stacks: the time of one item
+    std::int16_t* timeout;        // recharge time or light fuel
+    bool sensed;                  // already sensed by feel
+    bool fully_known;
+    bool aware_flavoured;         // a flavoured kind the player is aware of
+    std::uint8_t feeling;         // the feeling byte (item_feeling)
+    sense_facts facts;
+    char label;                   // the slot's letter
+};
+// False for an empty slot (and while the object code is not installed).
+extern bool (*carried_object)(int slot, carried_view* out);
+// The object's full name for messages.
+extern void (*carried_name)(int slot, char* buf, int size);
+// How an equipment slot is described before an item's name in messages.
+extern const char* (*equipment_slot_text)(int slot);
+// Marks the object sensed and stores its feeling (0: marked only).
+extern void (*mark_sensed)(int slot, int feeling);
+// Learns everything about the object by long wear.
+extern void (*learn_by_wear)(int slot);
+// The auto-destroy step for a sensed object set to be destroyed; nullptr
+// while there is no auto-destroy.
+extern void (*squelch_sensed)(int slot);
 
 // --- Steps carried out by parts of the game that install them ---------------------
 // Each is nullptr until its part exists; the tick then skips the step and
@@ -65,11 +100,3 @@ extern void (*store_maintain_hook)(int store);   // one store's turnover
 extern void (*store_shuffle_hook)(int store);    // a store gets a new owner
 extern bool (*disenchant_item_hook)();           // one try at disenchanting a worn item; true when it did
 extern void (*check_experience_hook)();          // the character level after experience changed
-extern void (*recharge_equipment_hook)();        // activation timeouts of worn items
-extern void (*recharge_pack_hook)();             // charging stacks in the pack
-// The turns left of a fuelled light (tval 39) in the light slot, or nullptr.
-extern std::int32_t* (*light_fuel_hook)();
-// Examine the equipment (the pack): true when an item was sensed. The hooks
-// use sense_feeling and print the feeling's message.
-extern bool (*sense_equipment_hook)(bool heavy);
-extern bool (*sense_pack_hook)(bool heavy);

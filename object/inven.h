@@ -1,0 +1,86 @@
+// The character's pack and equipment: the 37 carried-object slots, carrying,
+// merging, sorting, taking off and dropping, the item prompt, the lists of
+// the pack, equipment and floor, and the inventory commands.
+#pragma once
+
+#include <array>
+
+#include "object/object.h"
+#include "player/player.h"
+
+extern std::array<object_record, INVEN_TOTAL> inventory;
+
+// The label letter of a slot ("a" + slot in the pack, "a" + slot - 24 worn).
+char slot_label(int slot);
+// Slot names: the short form of lists and the long form of messages.
+const char* slot_short_name(int slot);
+const char* slot_long_name(int slot);
+// The equipment slot an object goes to; -1 when it cannot be worn (or the
+// ring question was cancelled).
+int slot_for_object(const object_record& o);
+int last_worn_slot();
+
+bool pack_has_room(const object_record& o);
+int pack_add(const object_record& o);
+void pack_change_number(int slot, int amount);
+void pack_remove_empty(int slot);
+void pack_report_left(int slot);
+void pack_report_charges(int slot);
+void floor_change_number(int o_idx, int amount);
+void floor_remove_empty(int o_idx);
+void floor_report_left(int o_idx);
+void floor_report_charges(int o_idx);
+void take_off_item(int slot, int amount);
+void drop_carried_item(int slot, int amount);
+void merge_pack();
+void sort_pack();
+// Recounts pack_count, equip_count and total_weight from the slots.
+void recount_inventory();
+// Drops the overflow slot's object at the start of a player turn.
+void drop_overflow();
+
+// The item prompt's filter, cleared whenever a prompt ends.
+extern int item_filter_tval;
+extern bool (*item_filter_test)(const object_record& o);
+extern bool item_show_all;
+inline constexpr int USE_EQUIP = 1, USE_INVEN = 2, USE_FLOOR = 4, USE_SQUELCH = 16, USE_UPPER = 32;
+inline constexpr int ITEM_ALL_SQUELCH = 101;
+bool item_passes_filter(const object_record& o);
+// The item prompt: true with the slot (0-36), -o_idx for a floor object, 101
+// for every auto-destroy object or slot + 100 (USE_UPPER).
+bool choose_item(int* out, const char* prompt, const char* none_text, int mode);
+// The object a choice refers to (a slot or a floor object).
+object_record* chosen_object(int choice);
+
+void overlay_pack_list();
+void overlay_equipment_list();
+void overlay_floor_list();
+void pack_window();
+void equipment_window();
+
+// Picks up (or notes) the pile under the player.
+void pick_up_pile(bool pickup);
+
+// The commands.
+void do_cmd_wield();
+void do_cmd_take_off();
+void do_cmd_drop();
+void do_cmd_destroy();
+void do_cmd_inscribe();
+void do_cmd_uninscribe();
+void do_cmd_refuel();
+void do_cmd_inventory();
+void do_cmd_equipment();
+
+// Auto-destroy calls (nullptr until that code exists): destroy every marked
+// object; check one slot after its feeling changed.
+extern void (*squelch_all_hook)();
+extern void (*squelch_check_hook)(int slot);
+
+// Enters the commands and installs the object code's hooks in the character,
+// command and display code; called at start-up after the edit files load.
+void register_object_commands();
+// Installs the equipment source and creation hooks alone (tests use it).
+void install_inventory_hooks();
+// Wipes the inventory (a new character).
+void wipe_inventory();

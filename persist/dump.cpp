@@ -145,6 +145,15 @@ void html_cell(int x, int y, int width, int height, bool map_owned, std::uint8_t
     if (!*ch) *ch = ' ';
 }
 
+// One character of page text, with the markup characters written as entities.
+void html_char(std::FILE* f, std::uint8_t c)
+{
+    if (c == '<') std::fputs("&lt;", f);
+    else if (c == '>') std::fputs("&gt;", f);
+    else if (c == '&') std::fputs("&amp;", f);
+    else std::fputc(c ? c : ' ', f);
+}
+
 void html_colour(std::FILE* f, int colour, bool first)
 {
     const auto& rgb = colour_table[colour & TERM_COLOUR_MASK];
@@ -226,7 +235,10 @@ int html_screen_dump(const char* file_name)
 
     std::fprintf(out, "<HTML>\n<HEAD>\n");
     std::fprintf(out, "<META NAME=\"GENERATOR\" Content=\"Grimhal %d.%d.%d\">\n", 0, 5, 2);
-    std::fprintf(out, "<TITLE>%s</TITLE>\n", file_name);
+    // The title is the file name the player typed, so it is escaped too.
+    std::fputs("<TITLE>", out);
+    for (const char* p = file_name; *p; p++) html_char(out, static_cast<std::uint8_t>(*p));
+    std::fputs("</TITLE>\n", out);
     std::fprintf(out, "</HEAD>\n<BODY TEXT=\"#FFFFFF\" BGCOLOR=\"#000000\">");
     html_colour(out, TERM_WHITE, true);
     std::fprintf(out, "<PRE><TT>");
@@ -240,10 +252,7 @@ int html_screen_dump(const char* file_name)
                 html_colour(out, colour, false);
                 current = colour;
             }
-            if (c == '<') std::fputs("&lt;", out);
-            else if (c == '>') std::fputs("&gt;", out);
-            else if (c == '&') std::fputs("&amp;", out);
-            else std::fputc(c ? c : ' ', out);
+            html_char(out, c);
         }
         std::fputc('\n', out);
     }

@@ -1,13 +1,18 @@
-// The text and HTML screen dumps and their command, and the character dump:
-// the last messages after a death, the option lines, the overwrite question.
+// The text and HTML screen dumps (with the map drawn from its glyphs) and
+// their command, the character dump (last messages after a death, option
+// lines, the overwrite question, sections from their writers), the emergency save.
 #include "tests/ui/game_fixture.h"
 
 #include "core/paths.h"
 #include "persist/dump.h"
+#include "core/report.h"
 #include "persist/pref.h"
 #include "ui/command.h"
 #include "tests/test_support.h"
+#include "tests/world/world_fixture.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -86,6 +91,10 @@ TEST_F(DumpTest, HtmlDumpEscapesMarkupAndSwitchesColours)
     EXPECT_EQ(count(html, "<FONT"), count(html, "</FONT>"));
     EXPECT_EQ(html.substr(html.size() - 35), "</TT></PRE></FONT>\n</BODY>\n</HTML>\n");
     EXPECT_EQ(count(body, "\n"), 24u);
+
+    // The title is the typed file name: escaped as well.
+    ASSERT_EQ(html_screen_dump("a<b>&c.html"), 0);
+    EXPECT_NE(dumped("a<b>&c.html").find("<TITLE>a&lt;b&gt;&amp;c.html</TITLE>\n"), std::string::npos);
 }
 
 TEST_F(DumpTest, DumpToAMissingDirectoryFails)
@@ -179,6 +188,95 @@ TEST_F(DumpTest, DumpSectionsComeFromTheirWriters)
     EXPECT_NE(text.find(std::string("boss\n倒したユニークの数: 2\n")), std::string::npos);
     // The home has no writer: its heading is left out.
     EXPECT_EQ(text.find(std::string("我が家のアイテム")), std::string::npos);
+}
+
+// The quit hook tells the emergency save's outcome by the exit status.
+void exit_by_outcome(const char* text)
+{
+    if (text && std::strcmp(text, "緊急事態") == 0) std::_Exit(3);
+    if (text && std::strcmp(text, "緊急セーブ失敗！") == 0) std::_Exit(4);
+    if (text && std::strcmp(text, "緊急セーブ成功！") == 0) std::_Exit(5);
+    std::_Exit(6);
+}
+
+TEST_F(DumpTest, EmergencySaveEndsTheProgramWithItsOutcome)
+{
+    set_quit_hook(exit_by_outcome);
+    // Nothing to save before a character exists, or right after a save.
+    EXPECT_EXIT(emergency_save(), ::testing::ExitedWithCode(3), "");
+    character_ready = true;
+    just_saved = true;
+    EXPECT_EXIT(emergency_save(), ::testing::ExitedWithCode(3), "");
+    just_saved = false;
+    // A character in play: the savefile cannot be written yet, and that is said.
+    player.hp = -5;
+    EXPECT_EXIT(emergency_save(), ::testing::ExitedWithCode(4), "");
+    set_quit_hook(nullptr);
+}
+
+} // namespace
+
+// The HTML dump of a screen with a level: the map area comes from the map's
+// text glyphs, so a staircase seen on the map is written as markup-safe text.
+namespace {
+
+// A row of the page's text with the markup taken out and "&lt;" read back.
+std::string page_text(const std::string& row)
+{
+    std::string plain;
+    for (std::size_t i = 0; i < row.size();) {
+        if (row[i] == '<') i = row.find('>', i) + 1;
+        else if (row.compare(i, 4, "&lt;") == 0) plain += '<', i += 4;
+        else plain += row[i++];
+    }
+    return plain;
+}
+
+struct HtmlMapDumpTest : world_test::WorldTest {
+    void SetUp() override
+    {
+        WorldTest::SetUp();
+        root = make_temp_dir();
+        init_directories(root.c_str());
+        std::filesystem::create_directories(dir_path(DIR_USER));
+        init_colour_table();
+    }
+    void TearDown() override
+    {
+        free_directories();
+        WorldTest::TearDown();
+    }
+    std::string root;
+};
+
+TEST_F(HtmlMapDumpTest, MapCellsComeFromTheLevelAndCellsBeyondItFromTheScreen)
+{
+    level({
+        "XXXXX",
+        "X,.,X",
+        "XXXXX",
+    });
+    set_grid_feat(1, 2, FEAT_LESS);
+    grid_flags[1][2] |= grid_remembered;
+    player.panel_row = player.panel_col = 0;
+    character_ready = true;
+    // The terminal shows nothing at the stair's cell; beyond the level's
+    // right edge it shows a mark that must come through.
+    term_put_text(MAP_COL + 7, MAP_ROW + 1, -1, TERM_L_GREEN, "Z");
+    ASSERT_EQ(html_screen_dump("map.html"), 0);
+    std::string html = read_file(std::string(dir_path(DIR_USER)) + "/map.html");
+    std::string body = html.substr(html.find("<PRE><TT>") + 9);
+    std::vector<std::string> rows;
+    for (std::size_t at = 0, nl; (nl = body.find('\n', at)) != std::string::npos; at = nl + 1)
+        rows.push_back(body.substr(at, nl - at));
+    ASSERT_GE(rows.size(), 3u);
+    // Row 2 of the screen is level row 1: the stair is at screen column 15.
+    std::string plain = page_text(rows[2]);
+    EXPECT_EQ(plain.substr(MAP_COL + 2, 1), "<");
+    EXPECT_EQ(plain.substr(MAP_COL + 7, 1), "Z");
+    // Screen row 0 is outside the map area and stays blank.
+    EXPECT_EQ(page_text(rows[0]), std::string(80, ' '));
+    character_ready = false;
 }
 
 } // namespace

@@ -33,7 +33,7 @@ bool race_passes(int r_idx, const race_filter& filter)
     if (e.flags[0] & MON1_UNIQUE) return false;
     if (filter.symbols[0]) {
         std::size_t n = strnlen(filter.symbols, sizeof filter.symbols);
-        if (!std::memchr(filter.symbols, e.display_char, n)) return false;
+        if (!std::memchr(filter.symbols, e.default_char, n)) return false;
     }
     if (!has_flag(e.flags, 4, filter.race_flag)) return false;
     if (!has_flag(e.spells, 3, filter.spell_flag)) return false;

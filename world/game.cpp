@@ -7,6 +7,10 @@
 #include "core/report.h"
 #include "core/term.h"
 #include "core/text.h"
+#include "monster/monster.h"
+#include "monster/turn.h"
+#include "persist/death.h"
+#include "persist/dump.h"
 #include "persist/pref.h"
 #include "persist/save.h"
 #include "player/birth.h"
@@ -20,6 +24,7 @@
 #include "world/cave.h"
 #include "world/generate.h"
 #include "world/map.h"
+#include "world/tick.h"
 #include "world/trap.h"
 #include "world/view.h"
 
@@ -264,6 +269,7 @@ void player_turn()
         if (player.action_cost) {
             player.energy = static_cast<std::int16_t>(player.energy - player.action_cost);
             if (player.image) player.pending_redraw |= PR_MAP;
+            monster_turn_fixups();
         }
     }
 }
@@ -313,12 +319,32 @@ void level_loop()
     if (player.depth > 0) show_level_feeling();
 
     while (!player.leave_level) {
+        monster_list_upkeep();
         trap_list_upkeep();
         int speed = player.speed < 0 ? 0 : (player.speed > 199 ? 199 : player.speed);
         player.energy = static_cast<std::int16_t>(player.energy + speed_energy_table[speed]);
+        monster_gain_energy();
 
-        while (player.energy >= 100 && !player.leave_level) player_turn();
+        // Monsters holding more energy than the player move first.
+        while (player.energy >= 100 && !player.leave_level) {
+            run_monster_turns(player.energy + 1 < 255 ? player.energy + 1 : 255);
+            if (player.leave_level) break;
+            player_turn();
+        }
 
+        flush_pending();
+        cursor_to_player();
+        refresh_if(opt::fresh_after);
+        if (player.leave_level) break;
+
+        run_monster_turns(100);
+        flush_pending();
+        cursor_to_player();
+        refresh_if(opt::fresh_after);
+        if (player.leave_level) break;
+
+        world_tick();
+        monster_upkeep();
         flush_pending();
         cursor_to_player();
         refresh_if(opt::fresh_after);
@@ -403,14 +429,17 @@ void start_game(bool new_game)
 
     while (true) {
         level_loop();
+        if (player.game_active && player.dead) offer_death_screen_dump();
         flush_pending();
         target_clear();
         clear_view();
         clear_sound_flow();
         if (!player.game_active && !player.dead) break;
         clear_trap_list();
+        wipe_monsters();
         acknowledge_messages();
         if (player.dead) break;
         generate_level();
     }
+    end_game();
 }

@@ -8,7 +8,10 @@
 #include "core/text.h"
 #include "data/init.h"
 #include "data/monster_info.h"
+#include "monster/monster.h"
+#include "persist/dump.h"
 #include "persist/pref.h"
+#include "player/timed.h"
 #include "ui/message.h"
 #include "ui/options.h"
 #include "world/game.h"
@@ -99,10 +102,15 @@ void init_game_data()
     load_edit_files_with_status();
 
     show_status_line("[データの初期化中... (その他)]");
-    register_world_commands();
-    register_player_commands();
 
     show_status_line("[データの初期化中... (アロケーション)]");
+    init_monsters();
+
+    // Each part enters its commands and hooks once its data is ready.
+    register_world_commands();
+    register_player_commands();
+    register_timed_effects();
+    register_dump_commands();
 
     show_status_line("[ユーザ定義ファイルの読込中...]");
     init_colour_table();

@@ -288,6 +288,10 @@ int headless_main(int argc, char** argv, const char* default_lib)
         // The level catalogue: COUNT levels of one depth from the seed, as text.
         seed_level_generator(seed);
         for (int i = 0; i < print_count; i++) {
+            // Each level starts from a fresh character record, as a new
+            // level of its own would.
+            player = player_record{};
+            game_turn = 1;
             player.depth = static_cast<std::int16_t>(print_depth);
             generate_level();
             std::fputs(level_as_text().c_str(), h.screen);

@@ -46,6 +46,8 @@ struct LoopTest : GameFixture {
         set_command('z', cmd_act);
         act_turns.clear();
         player.max_hp = player.hp = 10;
+        player.lev = 1;
+        player.food = 5000; // well fed: the world tick leaves the character alone
         player.game_active = true;
         game_turn = 1;
     }

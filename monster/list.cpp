@@ -416,6 +416,17 @@ void monster_list_upkeep()
 void monster_turn_fixups()
 {
     if (!monster_list) return;
+    // Multi-hued monsters take a new colour each turn (the map draws it).
+    if (shimmer_pending && !option_on(opt::avoid_other)) {
+        bool any = false;
+        for (int i = 1; i < monster_max; i++) {
+            const monster_record& m = monster_list[i];
+            if (!m.r_idx || !(effective_race(m).flags[0] & MON1_ATTR_MULTI)) continue;
+            any = true;
+            if (m.visible && level_ready) redraw_grid(m.pos_y, m.pos_x);
+        }
+        shimmer_pending = any;
+    }
     if (monsters_new) {
         for (int i = 1; i < monster_max; i++) monster_list[i].mflags &= static_cast<std::uint8_t>(~MFLAG_NEW_THIS_TURN);
         monsters_new = false;

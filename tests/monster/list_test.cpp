@@ -180,6 +180,64 @@ TEST_F(MonsterTest, WipeUndoesTheBookkeeping)
     EXPECT_EQ(grid_monster[2][2], 0);
 }
 
+TEST_F(MonsterTest, EgosHitPointsAndSpeedOfOrdinaryMonsters)
+{
+    std::set<int> egos;
+    for (int i = 0; i < 40; i++) {
+        wipe_monsters();
+        int m = put(7, 2, 2);
+        ASSERT_NE(m, 0);
+        const monster_record& rec = monster_list[m];
+        egos.insert(rec.ego_idx);
+        // 12 hit points at 150% or 200%, spread by the normal draw.
+        EXPECT_GE(rec.max_hp, 1);
+        EXPECT_LE(rec.max_hp, 40);
+        EXPECT_EQ(rec.hp, rec.max_hp);
+        EXPECT_EQ(rec.speed, rec.base_speed);
+        EXPECT_GE(rec.speed, 110 - 1);
+        EXPECT_LE(rec.speed, 110 + 1 + 5);
+        EXPECT_LT(rec.energy, 100);
+        EXPECT_TRUE(rec.mflags & MFLAG_NEW_THIS_TURN);
+    }
+    EXPECT_EQ(egos, (std::set<int>{1, 2})) << "every monster of an EGO race gets a fitting ego";
+    wipe_monsters();
+    int plain = put(3, 2, 2);
+    EXPECT_EQ(monster_list[plain].ego_idx, 0);
+    EXPECT_EQ(last_placed.r_idx, 3);
+    monster_turn_fixups();
+    EXPECT_FALSE(monster_list[plain].mflags & MFLAG_NEW_THIS_TURN);
+}
+
+TEST_F(MonsterTest, SummonsClonesAndFarArrivals)
+{
+    for (int i = 0; i < 20; i++) summon_monster(5, 5, 10, SUMMON_ANIMAL);
+    ASSERT_GT(monster_count, 0);
+    for (int i = 1; i < monster_max; i++) {
+        if (!monster_list[i].r_idx) continue;
+        EXPECT_TRUE(monster_info[monster_list[i].r_idx].flags[3] & MON4_ANIMAL);
+        EXPECT_LE(grid_distance(5, 5, monster_list[i].pos_y, monster_list[i].pos_x), 2 + 3) << "near the summoner";
+        EXPECT_EQ(monster_list[i].sleep, 0) << "summons come awake";
+    }
+    EXPECT_FALSE(summon_monster(5, 5, 10, static_cast<summon_kind>(20))) << "an unknown kind accepts nothing";
+
+    wipe_monsters();
+    int m = put(3, 2, 2);
+    ASSERT_TRUE(clone_monster(m, true));
+    ASSERT_EQ(monster_count, 2);
+    EXPECT_EQ(monster_list[2].r_idx, 3);
+    EXPECT_TRUE(monster_list[2].mflags & MFLAG_DUPLICATE);
+    EXPECT_LE(grid_distance(2, 2, monster_list[2].pos_y, monster_list[2].pos_x), 1);
+
+    wipe_monsters();
+    for (int i = 0; i < 10; i++) ASSERT_TRUE(spawn_monster_far(6));
+    for (int i = 1; i < monster_max; i++) {
+        if (!monster_list[i].r_idx) continue;
+        EXPECT_GT(monster_list[i].distance, 0);
+    }
+    wipe_monsters();
+    EXPECT_FALSE(spawn_monster_far(60)) << "no grid that far on a small level";
+}
+
 TEST_F(MonsterTest, NamesWithEgosAndUniques)
 {
     struct name_case {

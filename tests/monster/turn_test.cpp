@@ -208,6 +208,7 @@ TEST_F(MonsterTest, UpkeepRecoversTimersAndPoisonDeathEndsThePass)
     monster_list[high].visible = 1;
     monster_list[high].confusion = 1;
     monster_list[low].poison = 50;
+    monster_list[low].hp = monster_list[low].max_hp = 1000; // outlives its poison
     monster_upkeep();
     EXPECT_EQ(monster_list[high].confusion, 0);
     EXPECT_EQ(last_message(), "小鬼は混乱から立ち直った。");

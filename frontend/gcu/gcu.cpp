@@ -10,6 +10,7 @@
 #include "core/term.h"
 #include "core/text.h"
 #include "frontend/start_screen.h"
+#include "persist/dump.h"
 #include "persist/pref.h"
 #include "ui/input.h"
 #include "world/game.h"
@@ -124,8 +125,20 @@ void warn_hook(const char* text)
     std::fprintf(stderr, "%s: %s\n", program_name(), to_terminal_encoding(text).c_str());
 }
 
-// Fatal errors, crashes and signals all give the terminal back first.
-void quit_hook(const char*) { restore_terminal(); }
+// Fatal errors, crashes and signals all give the terminal back first. An
+// error during play first tries to save the game: the report is shown, then
+// the emergency save ends the program with its own outcome.
+void quit_hook(const char* text)
+{
+    restore_terminal();
+    static bool saving = false;
+    bool error = text && *text && *text != '-' && *text != '+';
+    if (error && character_ready && !saving) {
+        saving = true;
+        std::fprintf(stderr, "%s: %s\n", program_name(), to_terminal_encoding(text).c_str());
+        emergency_save();
+    }
+}
 
 void crash_signal(int sig)
 {

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "data/player_info.h"
 #include "persist/dump.h"
+#include "persist/dump_items.h"
 #include "persist/save.h"
 #include "persist/score.h"
 #include "player/bonus.h"
@@ -26,8 +27,6 @@
 #include <memory>
 
 void (*reveal_belongings_hook)() = nullptr;
-bool (*show_equipment_page_hook)() = nullptr;
-bool (*show_pack_page_hook)() = nullptr;
 bool (*show_home_pages_hook)() = nullptr;
 bool (*examine_item_hook)() = nullptr;
 
@@ -106,8 +105,8 @@ void menu_information()
     put_text_at(TERM_WHITE, "何かキーを押すとさらに情報が続きます (ESCで中断): ", 23, 0);
     term_refresh();
     if (read_key() != ESCAPE) {
-        bool go_on = !show_equipment_page_hook || show_equipment_page_hook();
-        if (go_on && show_pack_page_hook) go_on = show_pack_page_hook();
+        bool go_on = show_equipment_page();
+        if (go_on) go_on = show_pack_page();
         if (go_on && show_home_pages_hook) show_home_pages_hook();
     }
     pop_screen();
@@ -144,6 +143,7 @@ void death_sequence()
     if (player.winner) show_winner_screen();
     save_at_death();
     show_tombstone(now);
+    reveal_carried_objects();
     if (reveal_belongings_hook) reveal_belongings_hook();
     player.pending_update |= PU_BONUS;
     apply_pending();

@@ -19,13 +19,11 @@ const char* tombstone_title();
 void tombstone_cause(char* buf, std::size_t size);
 void tombstone_place(char* buf, std::size_t size);
 
-// Makes every carried and stored item fully known before the last look;
-// installed by the object code, nothing until then.
+// Makes every item in the home fully known before the last look; installed
+// by the store code (carried items are made known here).
 extern void (*reveal_belongings_hook)();
-// The death menu's item pages: "i" shows the equipment, pack and home pages
-// (each returns false when escape was pressed), "x" examines one item
-// (false when there is nothing to examine). Installed by the object code.
-extern bool (*show_equipment_page_hook)();
-extern bool (*show_pack_page_hook)();
+// The death menu's home pages (false when escape was pressed) and the "x"
+// look at one item (false when there is nothing to examine), installed by
+// the store and item information code.
 extern bool (*show_home_pages_hook)();
 extern bool (*examine_item_hook)();

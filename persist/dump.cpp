@@ -8,6 +8,7 @@
 #include "core/report.h"
 #include "core/term.h"
 #include "core/text.h"
+#include "persist/dump_items.h"
 #include "persist/pref.h"
 #include "persist/save.h"
 #include "player/display.h"
@@ -89,13 +90,13 @@ void write_dump_body(std::FILE* f)
     // The item lines go through the indented file text of the message layer.
     std::FILE* kept = dump_file;
     dump_file = f;
-    if (section_present(DUMP_EQUIPMENT)) {
+    if (anything_equipped()) {
         std::fprintf(f, "  [ キャラクタの装備 ]\n\n");
-        section_write(DUMP_EQUIPMENT, f);
+        dump_equipment_lines(f);
         std::fprintf(f, "\n\n");
     }
     std::fprintf(f, "  [ キャラクタの持ち物 ]\n\n");
-    section_write(DUMP_PACK, f);
+    dump_pack_lines(f);
     std::fprintf(f, "\n\n");
     if (section_present(DUMP_HOME)) {
         std::fprintf(f, "  [ 我が家のアイテム ]\n\n");
@@ -108,11 +109,11 @@ void write_dump_body(std::FILE* f)
         std::fprintf(f, "\n\n");
     }
     std::fprintf(f, "  [ 捨てた/売った伝説のアイテム ]\n\n");
-    if (section_write(DUMP_ARTIFACTS_LEFT, f) == 0) std::fprintf(f, "捨てたり売ったりした伝説のアイテムはありません。\n");
+    if (dump_artifacts_left(f) == 0) std::fprintf(f, "捨てたり売ったりした伝説のアイテムはありません。\n");
     std::fprintf(f, "\n\n");
     if (!settings.birth_in_force[option_row(opt::birth_preserve) - first_birth_option]) {
         std::fprintf(f, "  [ 失った伝説のアイテム]\n\n");
-        if (section_write(DUMP_ARTIFACTS_LOST, f) == 0) std::fprintf(f, "失った伝説のアイテムはありません。\n");
+        if (dump_artifacts_lost(f) == 0) std::fprintf(f, "失った伝説のアイテムはありません。\n");
         std::fprintf(f, "\n\n");
     }
     std::fprintf(f, "  [ ユニーク・モンスター ]\n\n");

@@ -24,18 +24,14 @@ void offer_death_screen_dump();
 // Installs the "(" and ")" commands and the character sheet's dump hook.
 void register_dump_commands();
 
-// The sections of the dump that the object, quest and monster code write.
+// The sections of the dump that the store, quest and monster code write.
 // Each writes its lines into the file and returns how many entries it wrote;
-// a section whose writer is not installed has no entries. Kinds: equipment,
-// pack, home, active quest, artifacts left behind, lost artifacts, killed
-// uniques (the unique lines come with their "を地下 %d 階で倒した。" text).
+// a section whose writer is not installed has no entries. The home's lines
+// are "%c) %s" with their item texts, the quest's its description, the
+// uniques' "%-46s" names with "を地下 %d 階で倒した。" or "を町で倒した。".
 enum dump_section : int {
-    DUMP_EQUIPMENT = 0,
-    DUMP_PACK,
-    DUMP_HOME,
+    DUMP_HOME = 0,
     DUMP_QUEST,
-    DUMP_ARTIFACTS_LEFT,
-    DUMP_ARTIFACTS_LOST,
     DUMP_UNIQUES,
     DUMP_SECTION_COUNT
 };

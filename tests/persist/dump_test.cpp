@@ -9,8 +9,11 @@
 #include "persist/pref.h"
 #include "ui/command.h"
 #include "tests/test_support.h"
+#include "tests/object/object_fixture.h"
 #include "tests/world/world_fixture.h"
+#include "persist/dump_items.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -169,8 +172,8 @@ TEST_F(DumpTest, LivingCharacterDumpHasNoMessagesAndAskedOverwriteKeepsAFile)
 
 TEST_F(DumpTest, DumpSectionsComeFromTheirWriters)
 {
-    dump_section_present[DUMP_EQUIPMENT] = [] { return true; };
-    dump_section_hook[DUMP_EQUIPMENT] = [](std::FILE* f) {
+    dump_section_present[DUMP_HOME] = [] { return true; };
+    dump_section_hook[DUMP_HOME] = [](std::FILE* f) {
         std::fputs("a) sword\n", f);
         return 1;
     };
@@ -179,15 +182,17 @@ TEST_F(DumpTest, DumpSectionsComeFromTheirWriters)
         return 2;
     };
     int result = write_character_dump("me.txt");
-    dump_section_present[DUMP_EQUIPMENT] = nullptr;
-    dump_section_hook[DUMP_EQUIPMENT] = nullptr;
+    dump_section_present[DUMP_HOME] = nullptr;
+    dump_section_hook[DUMP_HOME] = nullptr;
     dump_section_hook[DUMP_UNIQUES] = nullptr;
     ASSERT_EQ(result, 0);
     std::string text = dumped("me.txt");
-    EXPECT_NE(text.find(std::string("  [ キャラクタの装備 ]\n\na) sword\n\n\n")), std::string::npos);
+    EXPECT_NE(text.find(std::string("  [ 我が家のアイテム ]\n\na) sword\n\n\n")), std::string::npos);
     EXPECT_NE(text.find(std::string("boss\n倒したユニークの数: 2\n")), std::string::npos);
-    // The home has no writer: its heading is left out.
-    EXPECT_EQ(text.find(std::string("我が家のアイテム")), std::string::npos);
+    // Nothing is worn and no quest has a writer: their headings are left out.
+    EXPECT_EQ(text.find(std::string("キャラクタの装備")), std::string::npos);
+    EXPECT_EQ(text.find(std::string("現在のクエスト")), std::string::npos);
+    EXPECT_NE(text.find(std::string("  [ キャラクタの持ち物 ]\n\n\n\n")), std::string::npos);
 }
 
 // The quit hook tells the emergency save's outcome by the exit status.
@@ -277,6 +282,84 @@ TEST_F(HtmlMapDumpTest, MapCellsComeFromTheLevelAndCellsBeyondItFromTheScreen)
     // Screen row 0 is outside the map area and stays blank.
     EXPECT_EQ(page_text(rows[0]), std::string(80, ' '));
     character_ready = false;
+}
+
+} // namespace
+
+// The dump's item sections read the pack and the equipment.
+namespace {
+
+struct DumpItemsTest : object_test::ObjectFixture {
+    std::string root;
+    void SetUp() override
+    {
+        ObjectFixture::SetUp();
+        root = make_temp_dir();
+        init_directories(root.c_str());
+        std::filesystem::create_directories(dir_path(DIR_USER));
+    }
+    void TearDown() override
+    {
+        wipe_inventory();
+        free_directories();
+        ObjectFixture::TearDown();
+    }
+    std::string dump()
+    {
+        EXPECT_EQ(write_character_dump("items.txt"), 0);
+        return read_file(std::string(dir_path(DIR_USER)) + "/items.txt");
+    }
+};
+
+TEST_F(DumpItemsTest, WornAndCarriedItemsAreListedWithTheirLetters)
+{
+    object_record sword = make(TV_SWORD, 1);
+    mark_object_known(&sword);
+    inventory[INVEN_WIELD] = sword;
+    object_record potions = make(TV_POTION, 1, 3);
+    pack_add(potions);
+    std::string text = dump();
+    std::string worn = "  [ キャラクタの装備 ]\n\na) " + name(inventory[INVEN_WIELD], DESC_FULL) + "\n\n\n";
+    std::string pack = "  [ キャラクタの持ち物 ]\n\na) " + name(inventory[0], DESC_FULL) + "\n\n\n";
+    EXPECT_NE(text.find(worn), std::string::npos) << text;
+    EXPECT_NE(text.find(pack), std::string::npos) << text;
+    EXPECT_LT(text.find(worn), text.find(pack));
+}
+
+TEST_F(DumpItemsTest, ArtifactsLeftBehindAndLostAreListedApart)
+{
+    ASSERT_GT(artifact_head.record_count, 3);
+    settings.birth_in_force[option_row(opt::birth_preserve) - first_birth_option] = 0;
+    for (int i = 1; i < artifact_head.record_count; i++) artifact_info[i].art_state = 0;
+    artifact_info[1].art_state = ART_CREATED | ART_KNOWN;            // found and left behind
+    artifact_info[2].art_state = ART_CREATED | ART_KNOWN | ART_LOST; // lost unseen
+    artifact_info[3].art_state = ART_CREATED | ART_KNOWN;            // carried: not listed
+    object_record carried{};
+    prepare_object(&carried, find_kind(artifact_info[3].tval, artifact_info[3].sval));
+    carried.a_idx = 3;
+    pack_add(carried);
+    std::string text = dump();
+    std::size_t left = text.find("  [ 捨てた/売った伝説のアイテム ]\n\n");
+    std::size_t lost = text.find("  [ 失った伝説のアイテム]\n\n");
+    ASSERT_NE(left, std::string::npos);
+    ASSERT_NE(lost, std::string::npos);
+    std::string left_part = text.substr(left, lost - left);
+    std::string lost_part = text.substr(lost, text.find("  [ ユニーク", lost) - lost);
+    EXPECT_EQ(std::count(left_part.begin(), left_part.end(), '\n'), 5) << left_part; // heading, blank, one line, two
+    EXPECT_EQ(std::count(lost_part.begin(), lost_part.end(), '\n'), 5) << lost_part;
+    EXPECT_NE(left_part.find("\n- "), std::string::npos);
+    EXPECT_NE(lost_part.find("\n- "), std::string::npos);
+    EXPECT_EQ(left_part.find("ありません"), std::string::npos);
+}
+
+TEST_F(DumpItemsTest, AfterDeathEveryCarriedItemIsKnown)
+{
+    object_record potion = make(TV_POTION, 1);
+    pack_add(potion);
+    reveal_carried_objects();
+    EXPECT_TRUE(object_is_aware(inventory[0]));
+    EXPECT_TRUE(inventory[0].ident & IDENT_KNOWN);
+    EXPECT_TRUE(inventory[0].ident & IDENT_MENTAL);
 }
 
 } // namespace

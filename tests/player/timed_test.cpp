@@ -445,6 +445,31 @@ TEST_F(TimedTest, TickDigestionAndStarvation)
     EXPECT_EQ(player.hp, 100 - 6);
 }
 
+TEST_F(TimedTest, TickDiseaseDrainsOrShakes)
+{
+    // Over many ticks disease drains some statistic, blinds or dazes; a
+    // sustain that applies (one time in two) makes the drain come to nothing.
+    seed_complex(5);
+    set_stats(15);
+    player.stat_effective.fill(15);
+    player.sustain[A_STR] = player.sustain[A_INT] = player.sustain[A_WIS] = 1;
+    bool drained = false, nothing = false, blinded = false, dazed = false;
+    for (int i = 0; i < 20000 && !(drained && nothing && blinded && dazed); i++) {
+        player.diseased = 100;
+        player.blind = player.stun = player.confused = 0;
+        timed_tick_disease();
+        for (int s = A_DEX; s <= A_CHR; s++) drained |= player.stat_current[s] < 15;
+        set_stats(15);
+        if (last_message() == "何もおきなかった。") nothing = true;
+        blinded |= player.blind >= 10 && player.blind <= 19;
+        dazed |= player.stun >= 25 && player.stun <= 49 && player.confused >= 5 && player.confused <= 9;
+    }
+    EXPECT_TRUE(drained);
+    EXPECT_TRUE(nothing);
+    EXPECT_TRUE(blinded);
+    EXPECT_TRUE(dazed);
+}
+
 TEST_F(TimedTest, EffectsWindowListsGoodThenBadStates)
 {
     draw_effects_window();

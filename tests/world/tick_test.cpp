@@ -418,6 +418,28 @@ TEST_F(TickTest, RacialPowerAndFeelingDelayCountDown)
     EXPECT_EQ(last_message(), "種族の能力が回復した。");
 }
 
+TEST_F(TickTest, DrainingExperienceAndTheSenseOfNeighbours)
+{
+    player.drain_exp = 1;
+    player.exp = player.exp_max = 50;
+    for (int i = 0; i < 200; i++) {
+        game_turn = 10 * (i + 2);
+        player.food = 5000;
+        world_tick();
+    }
+    EXPECT_LT(player.exp, 50);
+    EXPECT_GT(player.exp, 0);
+    EXPECT_EQ(player.exp_max, player.exp); // both fall together
+    player.exp = player.exp_max = 0;
+    world_tick();
+    EXPECT_EQ(player.exp, 0);
+
+    // The sense of an unseen neighbour lasts one tick.
+    player.senses_adjacent = true;
+    world_tick();
+    EXPECT_FALSE(player.senses_adjacent);
+}
+
 TEST_F(TickTest, FeelingsOfSensedItems)
 {
     struct feel_case {

@@ -9,6 +9,7 @@
 #include "object/describe.h"
 #include "object/floor.h"
 #include "object/inven.h"
+#include "player/birth.h"
 #include "player/bonus.h"
 #include "player/display.h"
 #include "player/move.h"
@@ -275,7 +276,7 @@ void do_cmd_wield()
     msg_format("%s(%c)%s。", name, slot_label(slot), act);
     if (object_is_cursed(worn)) {
         message_print(MSG_CURSE, 0, "うわ！ すさまじく冷たい！");
-        if (worn.discount == 0 || worn.discount >= FEEL_NONE) worn.discount = FEEL_CURSED;
+        if (worn.discount == 0 || worn.discount >= FEELING_BASE) worn.discount = FEEL_CURSED;
         worn.ident |= IDENT_SENSE;
         if (squelch_check_hook) squelch_check_hook(slot);
     }
@@ -425,4 +426,19 @@ void register_object_commands()
     window_content[0] = pack_window;
     window_content[1] = equipment_window;
     install_object_visual_hook();
+    install_object_links();
+}
+
+void remove_object_hooks()
+{
+    equipment_source = nullptr;
+    give_outfit_hook = nullptr;
+    birth_wipe_hook = nullptr;
+    pick_up_pile_hook = nullptr;
+    merge_pack_hook = nullptr;
+    sort_pack_hook = nullptr;
+    equipped_inscription = nullptr;
+    window_content[0] = nullptr;
+    window_content[1] = nullptr;
+    remove_object_links();
 }

@@ -14,10 +14,6 @@ const char* (*book_template_hook)(int sval) = nullptr;
 
 namespace {
 
-constexpr std::array<const char*, 11> feeling_texts = {
-    "恐ろしい", "無価値", "呪われている", "壊れている", "並", "上質", "高級品", "特別製", "呪われていない", "破壊不可能", "",
-};
-
 constexpr std::array<const char*, 11> quest_owner_words = {
     "灰色王アズレクの", "星詠みミルデの", "鍛冶長ボルガンの", "湖の巫女セナの", "放浪騎士ロウェンの",
     "影の宰相ヴェスの", "古き賢者ハルドの", "炎の女王イグナの", "盲目の詩人オルフェの", "北の狩人ティルの",
@@ -244,12 +240,12 @@ void describe_with(std::string& out, const object_record& o, bool with_count, in
     }
     if (mode >= DESC_FULL && out.size() < 75) {
         std::string note;
-        if (o.discount > FEEL_NONE) note = feeling_text(o.discount);
+        if (o.discount > FEELING_BASE) note = feeling_text(o.discount);
         else if (n.known && object_is_cursed(o)) note = "呪われている";
         else if (n.known && (o.ident & IDENT_RECHARGED)) note = "高速充填";
         else if (!n.known && (o.ident & IDENT_EMPTY)) note = "空";
         else if (!n.aware && k.tried) note = "未判明";
-        else if (o.discount >= 1 && o.discount < FEEL_NONE) note = std::to_string(o.discount) + "%引き";
+        else if (o.discount >= 1 && o.discount < FEELING_BASE) note = std::to_string(o.discount) + "%引き";
         const char* inscription = o.note ? intern_text(o.note) : nullptr;
         if ((inscription && *inscription) || !note.empty()) {
             out += " {";
@@ -270,8 +266,7 @@ void finish(char* buf, std::size_t size, const std::string& text)
 
 const char* feeling_text(int code)
 {
-    if (code <= FEEL_NONE || code > FEEL_INDESTRUCTIBLE) return "";
-    return feeling_texts[static_cast<std::size_t>(code - FEEL_NONE - 1)];
+    return feeling_word(code);
 }
 
 void describe_object(char* buf, std::size_t size, const object_record& o, bool with_count, int mode)

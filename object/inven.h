@@ -80,6 +80,11 @@ extern void (*squelch_check_hook)(int slot);
 // Enters the commands and installs the object code's hooks in the character,
 // command and display code; called at start-up after the edit files load.
 void register_object_commands();
+// Takes every hook back out (the commands stay entered).
+void remove_object_hooks();
+// Installs the world tick's carried-object view and the monster hoard hooks.
+void install_object_links();
+void remove_object_links();
 // Installs the equipment source and creation hooks alone (tests use it).
 void install_inventory_hooks();
 // Wipes the inventory (a new character).

@@ -98,6 +98,15 @@ int take_object_slot()
     return 0;
 }
 
+void unlink_object(int o_idx)
+{
+    if (o_idx <= 0 || o_idx >= object_max || !object_list[o_idx].kind) return;
+    object_record& o = object_list[o_idx];
+    if (std::int16_t* link = link_to(o_idx)) *link = o.next_o_idx;
+    if (!o.held_m_idx && level_ready) redraw_grid(o.pos_y, o.pos_x);
+    o.next_o_idx = 0;
+}
+
 void remove_object(int o_idx)
 {
     if (o_idx <= 0 || o_idx >= object_max || !object_list[o_idx].kind) return;

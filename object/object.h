@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "data/object_info.h"
+#include "world/tick.h" // item_feeling
 
 // Classes (tval) the object code names.
 enum object_tval : std::uint8_t {
@@ -57,11 +58,9 @@ enum artifact_state_bits : std::uint8_t {
     ART_FULL_NOTE = 0x10, ART_LOST = 0x20, ART_ACTIVATION = 0x40,
 };
 
-// Pseudo-identification feelings kept in discount.
-enum feeling_code : std::uint8_t {
-    FEEL_NONE = 100, FEEL_TERRIBLE, FEEL_WORTHLESS, FEEL_CURSED, FEEL_BROKEN, FEEL_AVERAGE,
-    FEEL_GOOD, FEEL_EXCELLENT, FEEL_SPECIAL, FEEL_UNCURSED, FEEL_INDESTRUCTIBLE,
-};
+// Pseudo-identification feelings kept in discount: the tick's item_feeling
+// codes 101-110; a discount of FEELING_BASE or more is a feeling, not a price.
+inline constexpr int FEELING_BASE = 100;
 
 // Ego types that take away armour and dice (the curse effects' own).
 inline constexpr int EGO_BLASTED_A = 149;
@@ -106,6 +105,8 @@ object_record& object_at(int o_idx);
 
 int take_object_slot();
 void remove_object(int o_idx);
+// Takes an object out of its pile or hoard, keeping its record.
+void unlink_object(int o_idx);
 void remove_pile(int y, int x);
 void compress_objects(int size);
 void clear_object_list();

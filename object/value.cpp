@@ -198,7 +198,7 @@ void mark_object_known(object_record* o)
 {
     o->ident &= ~(IDENT_SENSE | IDENT_EMPTY);
     o->ident |= IDENT_KNOWN;
-    if (o->discount >= FEEL_NONE) o->discount = 0;
+    if (o->discount >= FEELING_BASE) o->discount = 0;
 }
 
 const prefix_entry* object_prefix(const object_record& o)
@@ -429,7 +429,7 @@ bool objects_stack(const object_record& a, const object_record& b)
     if ((a.ident & bits) != (b.ident & bits) || a.prefix != b.prefix) return false;
     if (a.note != b.note && !((!a.note || !b.note) && option_on(opt::stack_force_notes))) return false;
     if (a.discount != b.discount) {
-        const bool fa = a.discount >= FEEL_NONE, fb = b.discount >= FEEL_NONE;
+        const bool fa = a.discount >= FEELING_BASE, fb = b.discount >= FEELING_BASE;
         if (fa && fb) return false;
         if (fa || fb) {
             if (!(option_on(opt::stack_force_notes) && (!a.discount || !b.discount))) return false;

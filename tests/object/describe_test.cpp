@@ -113,7 +113,9 @@ TEST_F(DescribeTest, SameSeedDealsSameFlavours)
     EXPECT_EQ(title, scroll_title(0));
     // Unflavoured kinds are aware from the start; light svals beyond the list have none.
     for (int k = 1; k < kind_head.record_count; k++) {
-        if (!kind_info[k].flavor) EXPECT_TRUE(kind_info[k].aware) << k;
+        if (!kind_info[k].flavor) {
+            EXPECT_TRUE(kind_info[k].aware) << k;
+        }
     }
     EXPECT_EQ(kind_info[kind(TV_LIGHT, 12)].flavor, 0);
 }

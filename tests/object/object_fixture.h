@@ -136,6 +136,8 @@ struct ObjectFixture : ::testing::Test {
     // Queues keys for the next reads.
     static void keys(const char* text)
     {
+        flush_requested = false; // a bell before would flush these
+        input_closed = false;    // a read that found no key closes input
         for (const char* p = text; *p; p++) term_key_press(static_cast<unsigned char>(*p));
     }
 };

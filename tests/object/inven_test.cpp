@@ -1,0 +1,230 @@
+// The pack and equipment: sorted carrying, the overflow slot, ring slots,
+// inscription tags and the "!" guard of the item prompt, wielding, taking
+// off, dropping, destroying and what the character code reads of a worn item.
+#include "tests/object/object_fixture.h"
+
+#include "player/bonus.h"
+#include "ui/command.h"
+
+using object_test::ObjectFixture;
+
+namespace {
+
+struct InvenTest : ObjectFixture {
+    void SetUp() override
+    {
+        ObjectFixture::SetUp();
+        for (int k = 1; k < kind_head.record_count; k++) kind_info[k].aware = 1;
+        set_option(opt::verify_destroy, false);
+    }
+    void TearDown() override
+    {
+        remove_object_hooks();
+        ObjectFixture::TearDown();
+    }
+    static int carry(object_record o) { return pack_add(o); }
+};
+
+TEST_F(InvenTest, UnidentifiedWandsSortAfterIdentifiedOnes)
+{
+    object_record plain = make(TV_WAND, 2), known = make(TV_WAND, 2), potion = make(TV_POTION, 1);
+    mark_object_known(&known);
+    carry(plain);
+    carry(potion);
+    carry(known);
+    ASSERT_EQ(player.pack_count, 3);
+    EXPECT_EQ(inventory[0].tval, TV_POTION) << "higher classes first";
+    EXPECT_TRUE(inventory[1].ident & IDENT_KNOWN);
+    EXPECT_FALSE(inventory[2].ident & IDENT_KNOWN);
+}
+
+TEST_F(InvenTest, FullPackRefusesNewKindsAndOverflowsIntoSlot23)
+{
+    for (int i = 0; i < INVEN_PACK; i++) {
+        object_record o = make(TV_SWORD, 1);
+        mark_object_known(&o);
+        o.tohit = static_cast<std::int16_t>(i);
+        ASSERT_GE(carry(o), 0);
+    }
+    ASSERT_EQ(player.pack_count, INVEN_PACK);
+    const object_record scroll = make(TV_SCROLL, 1);
+    EXPECT_FALSE(pack_has_room(scroll));
+    object_record twin = make(TV_SWORD, 1);
+    mark_object_known(&twin);
+    twin.tohit = 4;
+    EXPECT_TRUE(pack_has_room(twin)) << "a stack can still absorb it";
+    EXPECT_EQ(carry(scroll), INVEN_PACK);
+    EXPECT_EQ(carry(make(TV_SCROLL, 2)), -1);
+    drop_overflow();
+    EXPECT_FALSE(inventory[INVEN_PACK].kind);
+    EXPECT_EQ(pile_count(player.pos_y, player.pos_x), 1);
+}
+
+TEST_F(InvenTest, RingSlotRules)
+{
+    object_record ring = make(TV_RING, 23);
+    mark_object_known(&ring);
+    EXPECT_EQ(slot_for_object(ring), INVEN_RIGHT);
+    inventory[INVEN_RIGHT] = ring;
+    EXPECT_EQ(slot_for_object(ring), INVEN_LEFT);
+    inventory[INVEN_LEFT] = ring;
+    inventory[INVEN_LEFT].pval = 5;
+    inventory[INVEN_RIGHT].pval = 2;
+    EXPECT_EQ(slot_for_object(ring), INVEN_RIGHT) << "the weaker of two known rings";
+    inventory[INVEN_RIGHT].ident |= IDENT_CURSED;
+    EXPECT_EQ(slot_for_object(ring), INVEN_LEFT) << "the cursed one stays";
+    inventory[INVEN_LEFT].ident |= IDENT_CURSED;
+    EXPECT_EQ(slot_for_object(ring), INVEN_LEFT);
+    EXPECT_EQ(slot_for_object(make(TV_POTION, 1)), -1);
+}
+
+TEST_F(InvenTest, DigitsSelectByInscriptionTag)
+{
+    carry(make(TV_POTION, 1));
+    carry(make(TV_SCROLL, 1));
+    object_record food = make(TV_FOOD, 32);
+    food.note = inscription("@d2");
+    carry(food);
+    int choice = -1;
+    const int food_slot = inventory[0].tval == TV_FOOD ? 0 : (inventory[1].tval == TV_FOOD ? 1 : 2);
+    player.command_char = 'd';
+    keys("2");
+    ASSERT_TRUE(choose_item(&choice, "?", "none", USE_INVEN));
+    EXPECT_EQ(choice, food_slot);
+    player.command_char = 'q';
+    keys("2"); // refused with a bell, which flushes what follows; then escape
+    EXPECT_FALSE(choose_item(&choice, "?", "none", USE_INVEN)) << "@d2 is for the d command only";
+    inventory[static_cast<std::size_t>(food_slot)].note = inscription("@2");
+    keys("2");
+    ASSERT_TRUE(choose_item(&choice, "?", "none", USE_INVEN));
+    EXPECT_EQ(choice, food_slot);
+}
+
+TEST_F(InvenTest, BangInscriptionAsksFirst)
+{
+    object_record p = make(TV_POTION, 1);
+    p.note = inscription("!d");
+    carry(p);
+    int choice = -1;
+    player.command_char = 'd';
+    keys("an\x1b");
+    EXPECT_FALSE(choose_item(&choice, "?", "none", USE_INVEN));
+    keys("ay");
+    EXPECT_TRUE(choose_item(&choice, "?", "none", USE_INVEN));
+    player.command_char = 'q';
+    keys("a");
+    EXPECT_TRUE(choose_item(&choice, "?", "none", USE_INVEN)) << "another command is not guarded";
+    inventory[0].note = inscription("!*");
+    keys("an\x1b");
+    EXPECT_FALSE(choose_item(&choice, "?", "none", USE_INVEN));
+}
+
+TEST_F(InvenTest, NothingEligibleSaysSo)
+{
+    int choice = 0;
+    EXPECT_FALSE(choose_item(&choice, "?", "何もない。", USE_INVEN | USE_EQUIP));
+    EXPECT_EQ(last_message(), "何もない。");
+}
+
+TEST_F(InvenTest, WieldSwapsAndCursesHold)
+{
+    register_object_commands();
+    object_record first = make(TV_SWORD, 1), second = make(TV_SWORD, 2);
+    mark_object_known(&first);
+    mark_object_known(&second);
+    carry(first);
+    keys("a");
+    do_cmd_wield();
+    EXPECT_EQ(player.action_cost, 100);
+    EXPECT_EQ(inventory[INVEN_WIELD].kind, first.kind);
+    EXPECT_EQ(player.pack_count, 0);
+    EXPECT_NE(last_message().find("を打撃用に装備した"), std::string::npos);
+
+    worn_item view{};
+    ASSERT_TRUE(equipped_item(INVEN_WIELD, &view));
+    EXPECT_EQ(view.tval, TV_SWORD);
+    EXPECT_EQ(view.weight, object_weight(inventory[INVEN_WIELD]));
+
+    carry(second);
+    inventory[INVEN_WIELD].ident |= IDENT_CURSED;
+    player.action_cost = 0;
+    keys("a");
+    do_cmd_wield();
+    EXPECT_EQ(player.action_cost, 0);
+    EXPECT_NE(last_message().find("呪われているようだ。"), std::string::npos);
+    keys("a");
+    do_cmd_take_off();
+    EXPECT_EQ(last_message(), "ふーむ、どうやら呪われているようだ。");
+
+    inventory[INVEN_WIELD].ident &= ~IDENT_CURSED;
+    keys("a");
+    do_cmd_wield();
+    EXPECT_EQ(inventory[INVEN_WIELD].kind, second.kind);
+    EXPECT_EQ(inventory[0].kind, first.kind) << "the old weapon went into the pack";
+    EXPECT_EQ(player.equip_count, 1);
+}
+
+TEST_F(InvenTest, DropAndDestroyCountDownStacks)
+{
+    register_object_commands();
+    carry(make(TV_POTION, 1, 5));
+    player.command_arg = 2;
+    keys("a");
+    do_cmd_drop();
+    EXPECT_EQ(inventory[0].number, 3);
+    EXPECT_EQ(object_at(grid_object[player.pos_y][player.pos_x]).number, 2);
+
+    set_option(opt::verify_destroy, true);
+    player.command_arg = 1;
+    keys("an");
+    do_cmd_destroy();
+    EXPECT_EQ(inventory[0].number, 3) << "the confirmation was refused";
+    inventory[0].note = inscription("squelch");
+    player.command_arg = 1;
+    keys("a");
+    do_cmd_destroy();
+    EXPECT_EQ(inventory[0].number, 2) << "squelch skips the confirmation";
+
+    object_record art = make(TV_SWORD, 1);
+    art.a_idx = static_cast<std::uint8_t>(limits->first_normal_artifact);
+    const int art_slot = carry(art);
+    ASSERT_GE(art_slot, 0);
+    const char pick[3] = {static_cast<char>('a' + art_slot), 'y', 0};
+    keys(pick);
+    do_cmd_destroy();
+    bool still_there = false;
+    for (int i = 0; i < INVEN_PACK; i++) still_there |= inventory[static_cast<std::size_t>(i)].a_idx != 0;
+    EXPECT_TRUE(still_there);
+    EXPECT_NE(last_message().find("は破壊不可能だ。"), std::string::npos);
+}
+
+TEST_F(InvenTest, RodChargeIsSharedWhenPartIsDestroyed)
+{
+    object_record rods = make(TV_ROD, 1, 3);
+    rods.pval = 10;
+    rods.timeout = 25;
+    reduce_charge_for(&rods, 2);
+    EXPECT_EQ(rods.timeout, 20);
+    rods.timeout = 15;
+    reduce_charge_for(&rods, 2);
+    EXPECT_EQ(rods.timeout, 0);
+    rods.timeout = 25;
+    EXPECT_EQ(split_charge(rods, 2), 20);
+    EXPECT_EQ(split_charge(rods, 3), 25);
+}
+
+TEST_F(InvenTest, PickupTakesGoldAndObjects)
+{
+    object_record gold{};
+    ASSERT_TRUE(create_gold(&gold, 1));
+    add_to_pile(player.pos_y, player.pos_x, gold);
+    add_to_pile(player.pos_y, player.pos_x, make(TV_POTION, 1));
+    set_option(opt::carry_query_flag, false);
+    set_option(opt::easy_floor, false);
+    pick_up_pile(true);
+    EXPECT_EQ(player.gold, gold.pval);
+    EXPECT_EQ(player.pack_count, 1);
+    EXPECT_EQ(grid_object[player.pos_y][player.pos_x], 0);
+}
+
+} // namespace

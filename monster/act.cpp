@@ -30,6 +30,7 @@ void wake_up(int m_idx, monster_record& m)
 {
     m.sleep = 0;
     if (m.visible) monster_message(m_idx, MSG_MONSTER, "%^sが目を覚ました。");
+    if (player.health_who == m_idx) player.pending_redraw |= PR_HEALTH;
 }
 
 // What one turn did, for learning and the closing rules.

@@ -149,12 +149,12 @@ bool monster_will_run(int m_idx)
     if (m.distance > 25) return false;
     if (m.fear) return true;
     if (m.distance <= 5) return false;
-    long level = effective_race(m).level + 25 + (m_idx & 8);
-    long plev = player.lev;
+    std::int64_t level = effective_race(m).level + 25 + (m_idx & 8);
+    std::int64_t plev = player.lev;
     if (level > plev + 4) return false;
     if (level + 4 <= plev) return true;
-    long player_strength = (plev * player.max_hp + 4L * player.hp) * m.max_hp;
-    long monster_strength = (level * m.max_hp + 4L * m.hp) * player.max_hp;
+    std::int64_t player_strength = (plev * player.max_hp + 4 * std::int64_t{player.hp}) * m.max_hp;
+    std::int64_t monster_strength = (level * m.max_hp + 4 * std::int64_t{m.hp}) * player.max_hp;
     return player_strength > monster_strength;
 }
 

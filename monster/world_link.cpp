@@ -2,7 +2,7 @@
 // filter, the lit monsters, and how a visible monster looks.
 #include "monster/world_link.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "core/random.h"
 
@@ -32,8 +32,8 @@ bool race_passes(int r_idx, const race_filter& filter)
     const monster_entry& e = monster_info[r_idx];
     if (e.flags[0] & MON1_UNIQUE) return false;
     if (filter.symbols[0]) {
-        std::size_t n = strnlen(filter.symbols, sizeof filter.symbols);
-        if (!std::memchr(filter.symbols, e.default_char, n)) return false;
+        const char* end = std::find(filter.symbols, filter.symbols + sizeof filter.symbols, '\0');
+        if (std::find(filter.symbols, end, static_cast<char>(e.default_char)) == end) return false;
     }
     if (!has_flag(e.flags, 4, filter.race_flag)) return false;
     if (!has_flag(e.spells, 3, filter.spell_flag)) return false;

@@ -1,8 +1,11 @@
 // Monster records: the effective race, the allocation table, placement with
 // uniques, egos and groups, the list's bookkeeping, memory and names.
+#include <cstring>
 #include <set>
+#include <vector>
 
 #include "data/player_info.h"
+#include "monster/world_link.h"
 
 #include "tests/monster/monster_fixture.h"
 
@@ -236,6 +239,50 @@ TEST_F(MonsterTest, SummonsClonesAndFarArrivals)
     }
     wipe_monsters();
     EXPECT_FALSE(spawn_monster_far(60)) << "no grid that far on a small level";
+}
+
+TEST_F(MonsterTest, GenerationFiltersPickRacesBySymbolAndFlags)
+{
+    auto filter = [](const char* symbols, int race_flag, std::uint32_t any4) {
+        race_filter f;
+        std::strncpy(f.symbols, symbols, sizeof f.symbols - 1);
+        f.race_flag = static_cast<std::uint8_t>(race_flag);
+        f.flags4_any = any4;
+        return f;
+    };
+    constexpr int animal = 1 + 3 * 32 + 9; // word 4, bit 9
+    struct filter_case {
+        race_filter f;
+        std::vector<int> races;
+    } cases[] = {
+        {filter("o", 0, 0), {3}},                 // the chief shares the symbol but is unique
+        {filter("pC", 0, 0), {1, 4, 7}},
+        {filter("", animal, 0), {2, 4}},
+        {filter("", 0, MON4_UNDEAD | MON4_PERSON), {1, 7, 8}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> passed;
+        for (int r = 1; r < monster_head.record_count; r++)
+            if (race_passes(r, c.f)) passed.push_back(r);
+        EXPECT_EQ(passed, c.races) << c.f.symbols;
+    }
+    for (int i = 0; i < 30; i++) {
+        int r = gen_choose_race(20, filter("", animal, 0));
+        EXPECT_TRUE(r == 2 || r == 4) << r;
+    }
+    EXPECT_EQ(alloc_race_filter, nullptr) << "the filter is cleared afterwards";
+}
+
+TEST_F(MonsterTest, SwappingMovesMonstersAndThePlayerTogether)
+{
+    int m = put(3, 5, 12);
+    swap_occupants(5, 11, 5, 12);
+    EXPECT_EQ(player.pos_x, 12);
+    EXPECT_EQ(grid_monster[5][12], -1);
+    EXPECT_EQ(grid_monster[5][11], m);
+    EXPECT_EQ(monster_list[m].pos_x, 11);
+    EXPECT_EQ(monster_list[m].distance, 1);
+    EXPECT_TRUE(player.pending_update & PU_VIEW);
 }
 
 TEST_F(MonsterTest, NamesWithEgosAndUniques)

@@ -28,7 +28,6 @@
 
 void (*reveal_belongings_hook)() = nullptr;
 bool (*show_home_pages_hook)() = nullptr;
-bool (*examine_item_hook)() = nullptr;
 
 namespace {
 
@@ -115,15 +114,7 @@ void menu_information()
 void menu_examine()
 {
     push_screen();
-    while (true) {
-        term_clear();
-        if (!examine_item_hook) {
-            message_print(MSG_GENERIC, 0, "調べられるアイテムがない。");
-            acknowledge_messages();
-            break;
-        }
-        if (!examine_item_hook()) break;
-    }
+    examine_carried_items();
     pop_screen();
 }
 

@@ -22,8 +22,6 @@ void tombstone_place(char* buf, std::size_t size);
 // Makes every item in the home fully known before the last look; installed
 // by the store code (carried items are made known here).
 extern void (*reveal_belongings_hook)();
-// The death menu's home pages (false when escape was pressed) and the "x"
-// look at one item (false when there is nothing to examine), installed by
-// the store and item information code.
+// The death menu's home pages (false when escape was pressed), installed by
+// the store code.
 extern bool (*show_home_pages_hook)();
-extern bool (*examine_item_hook)();

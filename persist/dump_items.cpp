@@ -14,6 +14,7 @@
 
 void (*dump_item_text_hook)(const object_record& o) = nullptr;
 bool (*home_holds_artifact_hook)(int a_idx) = nullptr;
+void (*show_item_text_hook)(const object_record& o) = nullptr;
 
 namespace {
 
@@ -126,4 +127,24 @@ bool show_pack_page()
 {
     if (!any_in(0, INVEN_PACK - 1)) return true;
     return list_page(overlay_pack_list, "持っていたアイテム: -続く-");
+}
+
+void examine_carried_items()
+{
+    while (true) {
+        term_clear();
+        int choice = 0;
+        if (!choose_item(&choice, "どのアイテムを調べますか? ", "調べられるアイテムがない。", USE_EQUIP | USE_INVEN)) break;
+        object_record* o = chosen_object(choice);
+        if (!o) break;
+        o->ident |= IDENT_MENTAL;
+        term_clear();
+        if (show_item_text_hook) show_item_text_hook(*o);
+        char name[256];
+        describe_object_plain(name, sizeof(name), *o, true, DESC_FULL);
+        put_text_at(TERM_L_BLUE, name, 0, 0);
+        term_refresh();
+        read_key();
+        if (input_closed) break;
+    }
 }

@@ -32,3 +32,11 @@ void reveal_carried_objects();
 // was pressed (nothing is shown for an empty list).
 bool show_equipment_page();
 bool show_pack_page();
+
+// Writes an object's item text (known view) on the screen from row 1;
+// installed by the item information code, nothing until then.
+extern void (*show_item_text_hook)(const object_record& o);
+
+// The death menu's "x": repeatedly choose a worn or carried item, learn all
+// its flags and show its name and text, until nothing is chosen.
+void examine_carried_items();

@@ -362,4 +362,18 @@ TEST_F(DumpItemsTest, AfterDeathEveryCarriedItemIsKnown)
     EXPECT_TRUE(inventory[0].ident & IDENT_MENTAL);
 }
 
+TEST_F(DumpItemsTest, ExaminingAnItemLearnsAllItsFlagsAndNothingLeftEndsTheLook)
+{
+    examine_carried_items();
+    EXPECT_EQ(last_message(), "調べられるアイテムがない。");
+    object_record potion = make(TV_POTION, 1);
+    pack_add(potion);
+    ASSERT_FALSE(inventory[0].ident & IDENT_MENTAL);
+    // Choose "a", look at it (any key), then leave the prompt with escape.
+    keys("a ");
+    keys("\x1b");
+    examine_carried_items();
+    EXPECT_TRUE(inventory[0].ident & IDENT_MENTAL);
+}
+
 } // namespace

@@ -186,6 +186,21 @@ bool choose_item(int* out, const char* prompt, const char* none_text, int mode)
         if (none_text) message_print(MSG_GENERIC, 0, none_text);
         return false;
     }
+    // A repeated command takes the item of the last one while it still fits.
+    int replayed = 0;
+    if (replay_fetch(&replayed)) {
+        bool fits = false;
+        if (replayed == ITEM_ALL_SQUELCH) fits = (mode & USE_SQUELCH) != 0;
+        else if (replayed < 0) fits = use_floor && -replayed < object_max && item_passes_filter(object_at(-replayed));
+        else if (replayed < INVEN_TOTAL) fits = ((replayed < INVEN_WIELD && use_inven) || (replayed >= INVEN_WIELD && use_equip)) &&
+                                               item_passes_filter(inventory[static_cast<std::size_t>(replayed)]);
+        if (fits) {
+            *out = replayed;
+            finish();
+            return true;
+        }
+        replay_drop_last();
+    }
     bool show = option_on(opt::always_show_lists) || player.item_menu_shown;
     list_kind where = list_kind::pack;
     if (last_prompt_in_equipment && show && have_equip) where = list_kind::equip;
@@ -370,6 +385,11 @@ bool choose_item(int* out, const char* prompt, const char* none_text, int mode)
                 *out = pick;
                 chosen = true;
                 done = true;
+                // Remembered for repetition; the next prompt reads past it.
+                if (replay_store(pick)) {
+                    int skip = 0;
+                    replay_fetch(&skip);
+                }
             }
         }
     }

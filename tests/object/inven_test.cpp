@@ -119,6 +119,30 @@ TEST_F(InvenTest, BangInscriptionAsksFirst)
     EXPECT_FALSE(choose_item(&choice, "?", "none", USE_INVEN));
 }
 
+TEST_F(InvenTest, RepeatedCommandReusesTheItem)
+{
+    carry(make(TV_POTION, 1));
+    carry(make(TV_SCROLL, 1));
+    player.command_char = 'q';
+    ASSERT_TRUE(replay_prepare_command());
+    keys("b");
+    int choice = -1;
+    ASSERT_TRUE(choose_item(&choice, "?", "none", USE_INVEN));
+    EXPECT_EQ(choice, 1);
+    player.command_char = 22; // repeat
+    ASSERT_TRUE(replay_prepare_command());
+    EXPECT_EQ(player.command_char, 'q');
+    choice = -1;
+    EXPECT_TRUE(choose_item(&choice, "?", "none", USE_INVEN)) << "no key needed";
+    EXPECT_EQ(choice, 1);
+    // An item that no longer fits the filter is asked for again.
+    player.command_char = 22;
+    ASSERT_TRUE(replay_prepare_command());
+    item_filter_tval = TV_POTION;
+    keys("\x1b");
+    EXPECT_FALSE(choose_item(&choice, "?", "none", USE_INVEN));
+}
+
 TEST_F(InvenTest, NothingEligibleSaysSo)
 {
     int choice = 0;
@@ -171,6 +195,7 @@ TEST_F(InvenTest, DropAndDestroyCountDownStacks)
     player.command_arg = 2;
     keys("a");
     do_cmd_drop();
+    replay_reset(); // each command starts its own answers
     EXPECT_EQ(inventory[0].number, 3);
     EXPECT_EQ(object_at(grid_object[player.pos_y][player.pos_x]).number, 2);
 
@@ -178,11 +203,13 @@ TEST_F(InvenTest, DropAndDestroyCountDownStacks)
     player.command_arg = 1;
     keys("an");
     do_cmd_destroy();
+    replay_reset();
     EXPECT_EQ(inventory[0].number, 3) << "the confirmation was refused";
     inventory[0].note = inscription("squelch");
     player.command_arg = 1;
     keys("a");
     do_cmd_destroy();
+    replay_reset();
     EXPECT_EQ(inventory[0].number, 2) << "squelch skips the confirmation";
 
     object_record art = make(TV_SWORD, 1);
@@ -192,6 +219,7 @@ TEST_F(InvenTest, DropAndDestroyCountDownStacks)
     const char pick[3] = {static_cast<char>('a' + art_slot), 'y', 0};
     keys(pick);
     do_cmd_destroy();
+    replay_reset();
     bool still_there = false;
     for (int i = 0; i < INVEN_PACK; i++) still_there |= inventory[static_cast<std::size_t>(i)].a_idx != 0;
     EXPECT_TRUE(still_there);

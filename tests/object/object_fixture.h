@@ -74,6 +74,7 @@ struct ObjectFixture : ::testing::Test {
         pending_keys = nullptr;
         flush_requested = read_raw = read_poll = awaiting_command = in_macro = in_special = false;
         screen_depth = 0;
+        replay_reset();
         level_ready = false;
         character_ready = true; // messages are logged
         set_option(opt::auto_more, true);

@@ -218,7 +218,7 @@ TEST_F(PlayerContent, ClassesHaveTitlesMagicAndStartingItemsThatExist)
             EXPECT_GT(len, 0u) << name << " title " << t;
             EXPECT_LE(len, name_field_bytes) << name << " title " << t;
         }
-        const int sensing = cls.flags & (CLASSFLAG_PSEUDO_ID1 | CLASSFLAG_PSEUDO_ID2 | CLASSFLAG_PSEUDO_ID3 |
+        const std::uint32_t sensing = cls.flags & (CLASSFLAG_PSEUDO_ID1 | CLASSFLAG_PSEUDO_ID2 | CLASSFLAG_PSEUDO_ID3 |
                                           CLASSFLAG_PSEUDO_ID4);
         EXPECT_TRUE(sensing != 0 && (sensing & (sensing - 1)) == 0) << name << " needs exactly one sensing kind";
 

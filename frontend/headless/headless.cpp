@@ -225,6 +225,17 @@ int headless_main(int argc, char** argv, const char* default_lib)
             return argv[++i];
         };
         if (a == "--headless") continue;
+        if (a == "--help" || a == "-h") {
+            std::printf("usage: duskdelve --headless [--keys FILE] [--screen FILE] [--attrs] [--size COLSxROWS]\n"
+                        "                            [--seed N] [--lib DIR] [--new] [--print-levels DEPTH:COUNT]\n"
+                        "                            [SAVEFILE]\n"
+                        "Runs the game without a display: each line of the key script is a burst of keys\n"
+                        "(in the key text form of preference files) that arrives when the game next waits;\n"
+                        "a line \"@screen\" (or \"@screen N\") writes a snapshot when the game next waits with\n"
+                        "nothing queued; a line starting with # is a comment. When the script is used up the\n"
+                        "final screen is written and the program exits with status 0.\n");
+            std::exit(0);
+        }
         if (a == "--keys") keys_path = value("--keys");
         else if (a == "--screen") screen_path = value("--screen");
         else if (a == "--attrs") h.attrs = true;

@@ -35,16 +35,16 @@ bool wearable(const object_record& o)
 // The object at a choice and whether it lies on the floor.
 object_record& choice_object(int choice) { return *chosen_object(choice); }
 
-// Counts down a choice by amount, describing what is left.
-void reduce_choice(int choice, int amount)
+// Counts down a choice by amount, describing what is left when asked.
+void reduce_choice(int choice, int amount, bool report = true)
 {
     if (choice >= 0) {
         pack_change_number(choice, -amount);
-        pack_report_left(choice);
+        if (report) pack_report_left(choice);
         pack_remove_empty(choice);
     } else {
         floor_change_number(-choice, -amount);
-        floor_report_left(-choice);
+        if (report) floor_report_left(-choice);
         floor_remove_empty(-choice);
     }
 }
@@ -260,7 +260,7 @@ void do_cmd_wield()
     }
     player.action_cost = 100;
     item.number = 1;
-    reduce_choice(choice, 1);
+    reduce_choice(choice, 1, false);
     if (old.kind) take_off_item(slot, old.number);
     object_record& worn = inventory[static_cast<std::size_t>(slot)];
     worn = item;
@@ -372,7 +372,8 @@ void do_cmd_inscribe()
     char text[81] = "";
     if (o.note && intern_text(o.note)) copy_bounded(text, intern_text(o.note), sizeof text);
     if (!ask_text("銘: ", text, sizeof text)) return;
-    o.note = static_cast<std::uint16_t>(intern_add(text));
+    // An empty text takes the inscription away.
+    o.note = text[0] ? static_cast<std::uint16_t>(intern_add(text)) : 0;
     player.pending_notice |= PN_COMBINE;
     player.pending_window |= PW_INVEN | PW_EQUIP;
 }

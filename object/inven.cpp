@@ -410,8 +410,8 @@ void merge_pack()
 void sort_pack()
 {
     bool moved = false;
-    const int last = player.pack_count >= INVEN_PACK ? INVEN_PACK : INVEN_PACK;
-    for (int i = 0; i < last; i++) {
+    // The overflow slot is never sorted into the pack.
+    for (int i = 0; i < INVEN_PACK; i++) {
         const object_record o = inventory[static_cast<std::size_t>(i)];
         if (!o.kind) continue;
         int j = 0;

@@ -226,6 +226,55 @@ TEST_F(InvenTest, DropAndDestroyCountDownStacks)
     EXPECT_NE(last_message().find("は破壊不可能だ。"), std::string::npos);
 }
 
+TEST_F(InvenTest, InscribeAndUninscribe)
+{
+    register_object_commands();
+    carry(make(TV_POTION, 1));
+    keys("a@q1\r");
+    do_cmd_inscribe();
+    ASSERT_NE(inventory[0].note, 0);
+    EXPECT_STREQ(intern_text(inventory[0].note), "@q1");
+    replay_reset();
+    keys("a");
+    do_cmd_uninscribe();
+    EXPECT_EQ(inventory[0].note, 0);
+    EXPECT_EQ(last_message(), "銘を消した。");
+    replay_reset();
+    keys("a");
+    do_cmd_uninscribe();
+    EXPECT_EQ(last_message(), "このアイテムには消すべき銘がない。");
+}
+
+TEST_F(InvenTest, RefuelTorchesAndLanterns)
+{
+    register_object_commands();
+    do_cmd_refuel();
+    EXPECT_EQ(last_message(), "寿命を延ばせる光源を装備していない。");
+
+    inventory[INVEN_LIGHT] = make(TV_LIGHT, 0);
+    inventory[INVEN_LIGHT].timeout = 1000;
+    object_record spare = make(TV_LIGHT, 0);
+    spare.timeout = 2000;
+    carry(spare);
+    recount_inventory();
+    keys("a");
+    do_cmd_refuel();
+    EXPECT_EQ(inventory[INVEN_LIGHT].timeout, 3005);
+    EXPECT_EQ(player.action_cost, 50);
+    EXPECT_TRUE(saw_message("松明はいっそう明るく輝いた。"));
+    EXPECT_EQ(player.pack_count, 0) << "the other torch is used up";
+
+    replay_reset();
+    inventory[INVEN_LIGHT] = make(TV_LIGHT, 1);
+    inventory[INVEN_LIGHT].timeout = 14000;
+    carry(make(TV_FLASK, 0, 2));
+    keys("a");
+    do_cmd_refuel();
+    EXPECT_EQ(inventory[INVEN_LIGHT].timeout, 15000);
+    EXPECT_TRUE(saw_message("ランプの油は一杯だ。"));
+    EXPECT_EQ(inventory[0].number, 1) << "one flask is used";
+}
+
 TEST_F(InvenTest, RodChargeIsSharedWhenPartIsDestroyed)
 {
     object_record rods = make(TV_ROD, 1, 3);

@@ -132,6 +132,14 @@ struct ObjectFixture : ::testing::Test {
 
     static std::string last_message() { return message_count() ? message_text(0) : ""; }
 
+    // Whether one of the last few messages is this one.
+    static bool saw_message(const char* text)
+    {
+        for (int age = 0; age < 6 && age < message_count(); age++)
+            if (std::string(message_text(age)) == text) return true;
+        return false;
+    }
+
     static std::uint16_t inscription(const char* text) { return static_cast<std::uint16_t>(intern_add(text)); }
 
     // Queues keys for the next reads.

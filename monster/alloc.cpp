@@ -79,6 +79,14 @@ bool build_race_alloc_table()
     return town;
 }
 
+void free_race_alloc_table()
+{
+    alloc_storage.clear();
+    race_alloc_table = nullptr;
+    race_alloc_count = 0;
+    alloc_race_filter = nullptr;
+}
+
 void apply_race_filter()
 {
     for (int i = 0; i < race_alloc_count; i++) {

@@ -170,6 +170,7 @@ namespace {
 // The bookkeeping on the race and unique records when a monster leaves.
 void release_monster(const monster_record& m)
 {
+    if (!monster_info || m.r_idx >= monster_head.record_count) return;
     monster_entry& race = monster_info[m.r_idx];
     if (race.live_count) race.live_count--;
     if (m.u_idx && unique_info && m.u_idx < unique_head.record_count) {
@@ -449,6 +450,17 @@ int monster_carry(int m_idx, int o_idx)
 {
     if (!monster_at_slot(m_idx) || !monster_carry_hook) return 0;
     return monster_carry_hook(m_idx, o_idx);
+}
+
+void free_monster_tables()
+{
+    wipe_monsters();
+    list_storage.clear();
+    list_storage.shrink_to_fit();
+    monster_list = nullptr;
+    monster_capacity = 0;
+    free_race_alloc_table();
+    unique_merge_idx = 0;
 }
 
 void init_monsters()

@@ -62,6 +62,9 @@ extern placed_monster last_placed;
 void init_monsters();
 // Sizes (and empties) the list from the limits alone.
 void init_monster_list();
+// Empties and frees the list and the allocation table: nothing can be
+// placed until init_monsters runs again (tests that swap the edit files).
+void free_monster_tables();
 
 // The merged race of a monster: its race, or for a unique the race with
 // the unique's numbers. A unique's copy lives until the next unique is
@@ -88,6 +91,7 @@ extern int race_alloc_count;
 extern bool (*alloc_race_filter)(int r_idx);
 // Builds the table (ordered by level, then r_idx); false when no race has level 0.
 bool build_race_alloc_table();
+void free_race_alloc_table();
 void apply_race_filter();
 // Sets the filter and applies it (nullptr clears it).
 void set_alloc_filter(bool (*filter)(int r_idx));

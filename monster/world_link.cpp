@@ -42,7 +42,7 @@ bool race_passes(int r_idx, const race_filter& filter)
     return true;
 }
 
-bool gen_monster_placement_ready() { return monster_list && race_alloc_count > 0; }
+bool gen_monster_placement_ready() { return monster_list && monster_info && race_alloc_count > 0; }
 
 bool gen_spawn_monster(int y, int x, bool asleep, bool company, int mode)
 {

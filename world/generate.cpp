@@ -6,6 +6,7 @@
 
 #include "core/random.h"
 #include "data/world_info.h"
+#include "monster/monster.h"
 #include "player/player.h"
 #include "ui/message.h"
 #include "ui/options.h"
@@ -436,6 +437,7 @@ void generate_level()
     int depth = player.depth;
     for (int tries = 0;; tries++) {
         clear_trap_list();
+        wipe_monsters();
         wipe_level_grids();
         player.pos_y = player.pos_x = 0;
         player.panel_row = MAX_LEVEL_HEIGHT;

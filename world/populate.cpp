@@ -1,17 +1,9 @@
-// Stand-ins for the monster, object and quest lists, which do not exist yet.
-// Nothing is placed and no random number is drawn, so levels are built from
-// the world's own draws alone. When the lists arrive, these draws join the
-// generation sequence and shift every later roll of a level (and so the
+// What level generation and the map ask of the monster, object and quest
+// lists. The monster calls answer through the monster code
+// (monster/world_link.h); objects and quests are still stand-ins that place
+// nothing and draw no random number. When objects arrive, these draws join
+// the generation sequence and shift every later roll of a level (and so the
 // seeded catalogue, which is then rewritten on purpose):
-//   monsters (monster_placement_ready): the counts the room builders pass to
-//     vault_monsters (3 + random(2), 3 + random(3), randint(2), randint(3),
-//     randint(4)) and each placement's scatter and race draws; a nest's 64
-//     and a pit's 16 race choices, the race drawn for each nest grid and the
-//     special-feeling roll of a filled nest or pit; base + randint(8)
-//     wandering monsters; the town's 4 or 8 residents; each room element's
-//     85/100 roll and its 3 + random(2) monsters; the monster half of a
-//     template's "," (its 1/2 roll) and the monsters of "&", "@", "9", "8";
-//     levels thrown away because the monster list filled up;
 //   objects (object_placement_ready): the centre objects of cross and large
 //     rooms, the two 1/3 alcove objects, vault_objects (3 and 3 + random(2)
 //     objects with their positions and the gold roll), each room element's
@@ -19,30 +11,58 @@
 //     placements with their normal(3, 3) counts, the object half of ","
 //     (its 1/2 roll) and the objects of "*", "9" and "8"; levels thrown away
 //     because the object list filled up.
-// The draws that decide between an object and something of the world's own
-// (a template's "*": object, chest or trap; a large room's centre: stairs or
-// an object) are made already.
+// Monster placement draws (vault_monsters counts, scatter and race draws,
+// nest and pit races, wandering monsters, town residents, room elements,
+// the monster half of templates) are made once the monster tables exist.
 #include "world/populate.h"
 
 #include "data/player_info.h"
+#include "monster/world_link.h"
 
-bool monster_placement_ready() { return false; }
+bool monster_placement_enabled = true;
+
+bool monster_placement_ready() { return monster_placement_enabled && gen_monster_placement_ready(); }
 bool object_placement_ready() { return false; }
 
-bool spawn_monster(int, int, bool, bool, int) { return false; }
-bool spawn_monster_far(int, bool) { return false; }
-bool summon_monster(int, int, int, int) { return false; }
-int choose_race(int, const race_filter&) { return 0; }
-int race_level(int) { return 0; }
-bool spawn_race(int, int, int, bool, bool, int) { return false; }
-void set_race_filter(const race_filter&) {}
-void clear_race_filter() {}
-void delete_monster_at(int, int) {}
-bool monster_list_full() { return false; }
-int lit_monster_grids(std::uint16_t*, int) { return 0; }
-bool visible_monster_look(int, bool, monster_look*) { return false; }
-void set_monster_shown_attr(int, std::uint8_t) {}
-bool monster_unseen(int) { return false; }
+bool spawn_monster(int y, int x, bool asleep, bool company, int mode)
+{
+    return monster_placement_ready() && gen_spawn_monster(y, x, asleep, company, mode);
+}
+bool spawn_monster_far(int distance, bool asleep)
+{
+    return monster_placement_ready() && gen_spawn_monster_far(distance, asleep);
+}
+bool summon_monster(int y, int x, int level, int kind)
+{
+    return monster_placement_ready() && gen_summon_monster(y, x, level, kind);
+}
+int choose_race(int level, const race_filter& filter)
+{
+    return monster_placement_ready() ? gen_choose_race(level, filter) : 0;
+}
+int race_level(int r_idx) { return gen_race_level(r_idx); }
+bool spawn_race(int y, int x, int r_idx, bool asleep, bool company, int mode)
+{
+    return monster_placement_ready() && gen_spawn_race(y, x, r_idx, asleep, company, mode);
+}
+void set_race_filter(const race_filter& filter)
+{
+    if (monster_placement_ready()) gen_set_race_filter(filter);
+}
+void clear_race_filter()
+{
+    if (monster_placement_ready()) gen_clear_race_filter();
+}
+void delete_monster_at(int y, int x) { gen_delete_monster_at(y, x); }
+// No list means nothing can fill it (a level is never rejected for that).
+bool monster_list_full() { return gen_monster_placement_ready() && gen_monster_list_full(); }
+int lit_monster_grids(std::uint16_t* out, int capacity) { return gen_lit_monster_grids(out, capacity); }
+bool visible_monster_look(int m_idx, bool tiles, monster_look* look)
+{
+    return gen_visible_monster_look(m_idx, tiles, look);
+}
+void set_monster_shown_attr(int m_idx, std::uint8_t attr) { gen_set_monster_shown_attr(m_idx, attr); }
+bool monster_unseen(int m_idx) { return gen_monster_unseen(m_idx); }
 
 bool place_object(int, int, bool, bool) { return false; }
 bool place_gold(int, int) { return false; }

@@ -1,15 +1,18 @@
 // What the world asks of the monster, object and quest lists: placing
 // monsters and objects while a level is built, removing them, and the few
-// questions the view, the map and generation ask about them. Those lists do
-// not exist yet, so each call here is a stand-in that places nothing, finds
-// nothing and draws no random number; the monster, object and quest issues
-// fill them in (world/populate.cpp lists which draws each will add).
+// questions the view, the map and generation ask about them. The monster
+// calls answer through the monster code; the object and quest calls are
+// still stand-ins that place nothing and draw no random number
+// (world/populate.cpp lists which draws they will add).
 #pragma once
 
 #include <cstdint>
 
 // True once monsters (objects) can be placed; until then the steps that
-// would place them are skipped with their random draws.
+// would place them are skipped with their random draws. Monsters need their
+// tables (init_monsters) and monster_placement_enabled, which a test of
+// monster-free levels clears.
+extern bool monster_placement_enabled;
 bool monster_placement_ready();
 bool object_placement_ready();
 

@@ -76,7 +76,8 @@ struct MonsterTest : world_test::WorldTest {
 
     void TearDown() override
     {
-        wipe_monsters();
+        free_monster_tables();
+        level_rating = 0;
         for (info_header* h : {&monster_head, &unique_head, &ego_mon_head}) free_info_header(h);
         bind_monsters();
         bind_uniques();

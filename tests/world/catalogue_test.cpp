@@ -8,6 +8,7 @@
 #include "tests/test_support.h"
 #include "world/generate_parts.h"
 #include "world/level_text.h"
+#include "world/populate.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,6 +51,13 @@ struct CatalogueTest : WorldTest {
         compile_world_file(catalogue_vaults, &vault_head, init_vault_header, bind_vaults);
         test_limits.trap_list_size = 512;
         init_trap_list();
+        // The catalogue keeps the world's own layout: no monster draws join it.
+        monster_placement_enabled = false;
+    }
+    void TearDown() override
+    {
+        monster_placement_enabled = true;
+        WorldTest::TearDown();
     }
 };
 

@@ -1,0 +1,135 @@
+// Levels built with the shipped edit files and the monster tables: the
+// population is consistent with the grid, town residents are town races,
+// and the same seed gives the same population.
+#include "core/paths.h"
+#include "data/init.h"
+#include "monster/monster.h"
+#include "tests/test_support.h"
+#include "tests/world/world_fixture.h"
+#include "world/generate_parts.h"
+#include "world/level_text.h"
+#include "world/populate.h"
+
+#include <vector>
+
+namespace {
+
+struct PopulatedLevels : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        std::string lib = copy_runtime_lib();
+        init_directories(lib.c_str());
+        ASSERT_EQ(load_all_edit_files(CACHE_IGNORE), 0);
+        count_uniques_per_race();
+    }
+    static void TearDownTestSuite()
+    {
+        free_monster_tables();
+        free_all_edit_files();
+    }
+
+    void SetUp() override
+    {
+        options_reset();
+        player = player_record{};
+        level_ready = character_ready = false;
+        build_view_table();
+        init_trap_list();
+        reset_world_visuals();
+        for (int u = 1; u < unique_head.record_count; u++) {
+            unique_info[u].live_depth = -1;
+            unique_info[u].unique_dead = 0;
+        }
+        count_uniques_per_race();
+        init_monsters();
+        game_turn = 1;
+    }
+    void TearDown() override
+    {
+        wipe_monsters();
+        clear_trap_list();
+    }
+
+    void make(int depth, std::uint32_t seed)
+    {
+        seed_level_generator(seed);
+        player = player_record{};
+        player.depth = static_cast<std::int16_t>(depth);
+        generate_level();
+    }
+
+    // Every live record stands on its own grid, on open ground, and the
+    // grid holds no monster that the list does not know.
+    void expect_consistent(const char* what)
+    {
+        int live = 0;
+        for (int i = 1; i < monster_max; i++) {
+            const monster_record& m = monster_list[i];
+            if (!m.r_idx) continue;
+            live++;
+            EXPECT_EQ(grid_monster[m.pos_y][m.pos_x], i) << what;
+            EXPECT_FALSE(grid_flags[m.pos_y][m.pos_x] & grid_blocks_sight) << what;
+            EXPECT_GE(m.hp, 1) << what;
+        }
+        EXPECT_EQ(live, monster_count) << what;
+        int on_grid = 0;
+        for (int y = 0; y < player.level_height; y++)
+            for (int x = 0; x < player.level_width; x++) on_grid += grid_monster[y][x] > 0;
+        EXPECT_EQ(on_grid, monster_count) << what;
+    }
+
+    std::vector<int> races() const
+    {
+        std::vector<int> r;
+        for (int i = 1; i < monster_max; i++) r.push_back(monster_list[i].r_idx);
+        return r;
+    }
+};
+
+TEST_F(PopulatedLevels, DungeonLevelsGetAConsistentPopulation)
+{
+    for (int depth : {1, 5, 15, 40}) {
+        for (std::uint32_t seed = 1; seed <= 3; seed++) {
+            make(depth, seed);
+            std::string what = "depth " + std::to_string(depth) + " seed " + std::to_string(seed);
+            EXPECT_GT(monster_count, 0) << what;
+            expect_consistent(what.c_str());
+            for (int i = 1; i < monster_max; i++) {
+                if (monster_list[i].u_idx) {
+                    EXPECT_EQ(unique_info[monster_list[i].u_idx].live_depth, depth) << what;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(PopulatedLevels, TheTownHoldsTownRacesOnly)
+{
+    town_seed = 4242;
+    make(0, 9);
+    EXPECT_GE(monster_count, 4);
+    expect_consistent("town");
+    for (int i = 1; i < monster_max; i++) {
+        if (monster_list[i].r_idx) {
+            EXPECT_EQ(monster_info[monster_list[i].r_idx].level, 0);
+        }
+    }
+}
+
+TEST_F(PopulatedLevels, TheSameSeedGivesTheSamePopulationAndANewLevelStartsEmpty)
+{
+    make(10, 77);
+    std::vector<int> first = races();
+    int count = monster_count;
+    make(12, 5);
+    make(10, 77);
+    EXPECT_EQ(monster_count, count) << "the last level's monsters are gone";
+    EXPECT_EQ(races(), first);
+
+    monster_placement_enabled = false;
+    make(10, 77);
+    EXPECT_EQ(monster_count, 0);
+    monster_placement_enabled = true;
+}
+
+} // namespace

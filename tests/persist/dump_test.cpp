@@ -122,6 +122,16 @@ TEST_F(DumpTest, ScreenDumpCommandTakesTheDefaultNameAndReports)
     EXPECT_FALSE(std::filesystem::exists(user + "/dump.txt"));
 }
 
+TEST_F(DumpTest, AfterADeathTheScreenIsOfferedAsAnHtmlDump)
+{
+    keys("n");
+    offer_death_screen_dump();
+    EXPECT_FALSE(std::filesystem::exists(user + "/dump.html"));
+    keys("y\r");
+    offer_death_screen_dump();
+    EXPECT_TRUE(std::filesystem::exists(user + "/dump.html"));
+}
+
 TEST_F(DumpTest, CharacterDumpHoldsLastMessagesOldestFirstAndOptions)
 {
     for (int i = 1; i <= 20; i++) {

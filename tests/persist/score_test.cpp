@@ -289,4 +289,40 @@ TEST_F(ScoreTest, QuittingCharacterGetsATombstoneButNoScore)
     EXPECT_EQ(score_fd, -1);
 }
 
+TEST_F(ScoreTest, AfterADeathBelowTenthPlaceTheListShowsTheTopAndTheRankAmongItsNeighbours)
+{
+    for (int i = 0; i < 20; i++) enter(2000 - i, "p");
+    score_rank = 12;
+    // The first five (one page), then ranks 11-20 from rank 11: stop there.
+    burst(" ");
+    burst("\e");
+    list_scores_after_death();
+    EXPECT_NE(row(0).find("( 11 位以下 )"), std::string::npos);
+    EXPECT_EQ(row(2).substr(0, 4), " 11.");
+    EXPECT_EQ(row(10).substr(0, 4), " 13.");
+    std::uint8_t a, c;
+    term_cell(0, 10, &a, &c);
+    EXPECT_EQ(a & TERM_COLOUR_MASK, TERM_YELLOW);
+    term_cell(0, 6, &a, &c);
+    EXPECT_EQ(a & TERM_COLOUR_MASK, TERM_WHITE);
+}
+
+TEST_F(ScoreTest, ALivingCharacterAtTheEndIsSavedAndSeesItsForecast)
+{
+    enter(900, "Alpha");
+    std::snprintf(settings.full_name, sizeof(settings.full_name), "Tester");
+    player.exp_max = 5000;
+    player.max_depth = 0;
+    player.dead = false;
+    // A key but escape after the save line shows where the character would rank.
+    burst(" ");
+    burst("\e");
+    end_game();
+    EXPECT_NE(row(2).find("Tester"), std::string::npos);
+    EXPECT_NE(row(3).find("まだ生きている"), std::string::npos);
+    EXPECT_NE(row(6).find("Alpha"), std::string::npos);
+    // Nothing was written into the file.
+    EXPECT_EQ(std::filesystem::file_size(score_path), 128u);
+}
+
 } // namespace

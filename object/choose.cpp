@@ -298,13 +298,17 @@ bool choose_item(int* out, const char* prompt, const char* none_text, int mode)
         case '-':
             if (!have_floor) {
                 alert_bell("床上を選択できません！");
-            } else if (option_on(opt::easy_floor) && floor.size() > 1) {
-                where = list_kind::floor;
-                if (saved) {
-                    pop_screen();
-                    saved = false;
+            } else if (option_on(opt::easy_floor)) {
+                if (floor.size() > 1 || (option_on(opt::floor_query_flag) && where != list_kind::floor)) {
+                    where = list_kind::floor;
+                    if (saved) {
+                        pop_screen();
+                        saved = false;
+                    }
+                } else {
+                    take_slot(-floor[0]);
                 }
-            } else if (option_on(opt::floor_query_flag) && !option_on(opt::easy_floor)) {
+            } else if (option_on(opt::floor_query_flag)) {
                 if (confirm_object(object_at(floor[0]))) take_slot(-floor[0]);
             } else {
                 take_slot(-floor[0]);

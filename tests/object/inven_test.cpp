@@ -143,6 +143,30 @@ TEST_F(InvenTest, RepeatedCommandReusesTheItem)
     EXPECT_FALSE(choose_item(&choice, "?", "none", USE_INVEN));
 }
 
+TEST_F(InvenTest, DashTakesTheFloorObject)
+{
+    carry(make(TV_SCROLL, 1));
+    const int o_idx = add_to_pile(player.pos_y, player.pos_x, make(TV_POTION, 1));
+    ASSERT_GT(o_idx, 0);
+    set_option(opt::easy_floor, false);
+    set_option(opt::floor_query_flag, false);
+    int choice = 0;
+    keys("-");
+    ASSERT_TRUE(choose_item(&choice, "?", "none", USE_INVEN | USE_FLOOR));
+    EXPECT_EQ(choice, -o_idx);
+    set_option(opt::floor_query_flag, true);
+    keys("-n\x1b");
+    EXPECT_FALSE(choose_item(&choice, "?", "none", USE_INVEN | USE_FLOOR)) << "the question was refused";
+    // With easy_floor and two floor objects '-' opens the floor list, where letters pick.
+    const int second = add_to_pile(player.pos_y, player.pos_x, make(TV_FOOD, 32));
+    set_option(opt::easy_floor, true);
+    keys("-a");
+    ASSERT_TRUE(choose_item(&choice, "?", "none", USE_INVEN | USE_FLOOR));
+    EXPECT_EQ(choice, -second) << "the newest object heads the pile";
+    keys("-");
+    EXPECT_FALSE(choose_item(&choice, "?", "none", USE_INVEN)) << "no floor in this prompt";
+}
+
 TEST_F(InvenTest, NothingEligibleSaysSo)
 {
     int choice = 0;

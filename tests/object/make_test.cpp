@@ -261,6 +261,25 @@ TEST_F(MakeTest, MadeObjectsAreWhole)
     EXPECT_TRUE(good_item_found);
 }
 
+TEST_F(MakeTest, SameSeedMakesTheSameObjects)
+{
+    auto run = [this](std::uint32_t seed) {
+        std::copy(saved_artifacts.begin(), saved_artifacts.end(), artifact_info);
+        table_index = 0; // seeding mixes from the current index
+        seed_complex(seed);
+        object_level = 25;
+        std::string names;
+        for (int i = 0; i < 40; i++) {
+            object_record o{};
+            if (create_object(&o, i % 4 == 0, false, false)) names += name(o, DESC_FULL) + "|";
+        }
+        return names;
+    };
+    const std::string first = run(77);
+    EXPECT_EQ(first, run(77));
+    EXPECT_NE(first, run(78));
+}
+
 TEST_F(MakeTest, GoldHasItsKindAndAValue)
 {
     object_level = 20;

@@ -90,6 +90,7 @@ struct ObjectFixture : ::testing::Test {
         object_level = 10;
         level_rating = 0;
         quick_mode = false;
+        table_index = 0;
         seed_complex(12345);
     }
 

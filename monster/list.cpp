@@ -335,44 +335,31 @@ void update_monster_view(int m_idx, bool full)
     bool seen = (m.mflags & MFLAG_MARKED) != 0;
     bool direct = false;
     std::uint32_t f1 = r.flags[0], f2 = r.flags[1];
+    // What the senses teach, learnt once the visibility below is settled.
+    std::uint32_t teach1 = 0, teach2 = 0;
     if (m.distance <= 20) {
         if (player.telepathy) {
             if (f2 & MON2_EMPTY_MIND) {
-                learn_flag(m, 2, MON2_EMPTY_MIND);
+                teach2 |= MON2_EMPTY_MIND;
             } else if (f2 & MON2_WEIRD_MIND) {
                 if (m_idx % 10 == 5) {
                     seen = true;
-                    learn_flag(m, 2, MON2_WEIRD_MIND);
-                    learn_flag(m, 1, f1 & (MON1_SMART | MON1_STUPID));
+                    teach2 |= MON2_WEIRD_MIND;
+                    teach1 |= f1 & (MON1_SMART | MON1_STUPID);
                 }
             } else {
                 seen = true;
-                learn_flag(m, 1, f1 & (MON1_SMART | MON1_STUPID));
+                teach1 |= f1 & (MON1_SMART | MON1_STUPID);
             }
         }
         std::uint8_t g = grid_flags[m.pos_y][m.pos_x];
         if ((g & grid_in_view) && player.blind <= 0) {
-            if (m.distance <= player.infravision_range) {
-                if (f2 & MON2_COLD_BLOOD) {
-                    // Seen by other means below; the cold blood is learnt then.
-                } else {
-                    direct = true;
-                }
-            }
-            if ((f2 & MON2_HAS_LITE) && !(f2 & MON2_INVISIBLE)) direct = true;
-            if (g & grid_seen) {
-                if (f2 & MON2_INVISIBLE) {
-                    if (player.sees_invisible) {
-                        direct = true;
-                    }
-                } else {
-                    direct = true;
-                }
-            }
-            if (direct) {
-                if (f2 & MON2_COLD_BLOOD) learn_flag(m, 2, MON2_COLD_BLOOD);
-                if (f2 & MON2_INVISIBLE) learn_flag(m, 2, MON2_INVISIBLE);
-            }
+            bool warm = m.distance <= player.infravision_range && !(f2 & MON2_COLD_BLOOD);
+            bool glowing = (f2 & MON2_HAS_LITE) && !(f2 & MON2_INVISIBLE);
+            bool lit = (g & grid_seen) && (!(f2 & MON2_INVISIBLE) || player.sees_invisible);
+            direct = warm || glowing || lit;
+            if (direct && m.distance <= player.infravision_range) teach2 |= f2 & MON2_COLD_BLOOD;
+            if (lit) teach2 |= f2 & MON2_INVISIBLE;
         }
     }
     if (direct) seen = true;
@@ -388,6 +375,8 @@ void update_monster_view(int m_idx, bool full)
         }
         if (option_on(opt::disturb_move) && character_ready) disturb(false);
     }
+    if (teach1) learn_flag(m, 1, teach1);
+    if (teach2) learn_flag(m, 2, teach2);
     bool was_direct = (m.mflags & MFLAG_IN_VIEW) != 0;
     if (direct != was_direct) {
         if (direct)

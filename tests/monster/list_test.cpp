@@ -285,6 +285,37 @@ TEST_F(MonsterTest, SwappingMovesMonstersAndThePlayerTogether)
     EXPECT_TRUE(player.pending_update & PU_VIEW);
 }
 
+TEST_F(MonsterTest, VisibilityFollowsTheViewLightAndSenses)
+{
+    recompute_view();
+    ASSERT_TRUE(flag(5, 15, grid_in_view));
+    int goblin = put(3, 5, 15);
+    int ghost = put(8, 5, 7);  // invisible and cold-blooded
+    int far = put(3, 9, 1);
+    struct sense_case {
+        const char* what;
+        bool blind, see_invisible, telepathy;
+        bool goblin, ghost;
+    } cases[] = {
+        {"plain sight", false, false, false, true, false},
+        {"see invisible", false, true, false, true, true},
+        {"blind", true, false, false, false, false},
+        {"blind with telepathy", true, false, true, true, true},
+    };
+    for (const auto& c : cases) {
+        player.blind = c.blind ? 10 : 0;
+        player.sees_invisible = c.see_invisible;
+        player.telepathy = c.telepathy;
+        update_all_monsters(true);
+        EXPECT_EQ(monster_list[goblin].visible != 0, c.goblin) << c.what;
+        EXPECT_EQ(monster_list[ghost].visible != 0, c.ghost) << c.what;
+        EXPECT_EQ((monster_list[goblin].mflags & MFLAG_IN_VIEW) != 0, c.goblin && !c.blind) << c.what;
+    }
+    EXPECT_EQ(monster_list[far].distance, 12) << "the longer axis plus half the shorter";
+    EXPECT_GT(race_memory[3].sights, 0) << "coming into sight counts a sighting";
+    EXPECT_TRUE(race_memory[8].known_flags[1] & MON2_INVISIBLE) << "seen with see invisible, it is learnt";
+}
+
 TEST_F(MonsterTest, NamesWithEgosAndUniques)
 {
     struct name_case {

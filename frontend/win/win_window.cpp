@@ -8,6 +8,7 @@
 #include "core/report.h"
 #include "core/text.h"
 #include "frontend/win/logic/keys.h"
+#include "persist/score.h"
 #include "player/player.h"
 #include "ui/input.h"
 #include "ui/message.h"
@@ -181,17 +182,12 @@ void show_scores()
         return;
     }
     win_scores_showing = true;
+    static int score_fd;
+    score_fd = fd;
     with_terminal(win_data[0], [] {
         term_swap();
         term_clear();
-        term_put_text(30, 1, -1, TERM_L_BLUE, "[ スコアリスト ]");
-        // Nothing writes a score record yet: the file holds no entries.
-        term_put_text(5, 4, -1, TERM_WHITE, "まだスコアは記録されていません。");
-        term_erase(0, 23, 255);
-        term_put_text(26, 23, -1, TERM_WHITE, "[ 何かキーを押して下さい ]");
-        term_refresh();
-        int key = 0;
-        term_key_get(&key, true, true);
+        show_score_list(score_fd, game_in_progress && character_ready);
         term_swap();
         term_redraw();
     });

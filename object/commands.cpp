@@ -408,17 +408,23 @@ void do_cmd_refuel()
 void do_cmd_inventory() { list_command(false); }
 void do_cmd_equipment() { list_command(true); }
 
+namespace {
+
+struct object_command {
+    char key;
+    command_fn run;
+};
+constexpr object_command object_commands[] = {
+    {'w', do_cmd_wield},     {'t', do_cmd_take_off},   {'d', do_cmd_drop},
+    {'k', do_cmd_destroy},   {'{', do_cmd_inscribe},   {'}', do_cmd_uninscribe},
+    {'F', do_cmd_refuel},    {'i', do_cmd_inventory},  {'e', do_cmd_equipment},
+};
+
+} // namespace
+
 void register_object_commands()
 {
-    set_command('w', do_cmd_wield);
-    set_command('t', do_cmd_take_off);
-    set_command('d', do_cmd_drop);
-    set_command('k', do_cmd_destroy);
-    set_command('{', do_cmd_inscribe);
-    set_command('}', do_cmd_uninscribe);
-    set_command('F', do_cmd_refuel);
-    set_command('i', do_cmd_inventory);
-    set_command('e', do_cmd_equipment);
+    for (const object_command& c : object_commands) set_command(c.key, c.run);
     install_inventory_hooks();
     pick_up_pile_hook = pick_up_pile;
     merge_pack_hook = merge_pack;
@@ -432,6 +438,7 @@ void register_object_commands()
 
 void remove_object_hooks()
 {
+    for (const object_command& c : object_commands) set_command(c.key, nullptr);
     equipment_source = nullptr;
     give_outfit_hook = nullptr;
     birth_wipe_hook = nullptr;

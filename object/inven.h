@@ -80,7 +80,7 @@ extern void (*squelch_check_hook)(int slot);
 // Enters the commands and installs the object code's hooks in the character,
 // command and display code; called at start-up after the edit files load.
 void register_object_commands();
-// Takes every hook back out (the commands stay entered).
+// Takes every hook and command back out (tests).
 void remove_object_hooks();
 // Installs the world tick's carried-object view and the monster hoard hooks.
 void install_object_links();

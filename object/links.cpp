@@ -3,7 +3,12 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "data/flag_names.h"
 #include "monster/monster.h"
+#include "monster/turn.h"
+#include "ui/message.h"
+#include "ui/options.h"
+#include "world/cave.h"
 #include "object/describe.h"
 #include "object/inven.h"
 #include "object/object.h"
@@ -111,6 +116,69 @@ bool hoard_grid(int m_idx, int* y, int* x)
     return true;
 }
 
+// Race kinds in the order of the slay slots 0-9, and the brands 11-14, 16,
+// 17 with the weakness each one hurts.
+struct slay_race {
+    int slot;
+    std::uint32_t flag4;
+};
+constexpr slay_race slay_races[] = {
+    {0, MON4_EVIL}, {1, MON4_CHAOTIC}, {2, MON4_ANIMAL}, {3, MON4_PLANT}, {4, MON4_UNDEAD},
+    {5, MON4_DEMON}, {6, MON4_HUMANOID}, {7, MON4_PERSON}, {8, MON4_FAERY}, {9, MON4_DRAGON},
+};
+struct brand_weakness {
+    int slot;
+    std::uint32_t flag2;
+};
+constexpr brand_weakness brand_weaknesses[] = {
+    {11, MON2_HURT_ACID}, {12, MON2_HURT_ELEC}, {13, MON2_HURT_FIRE}, {14, MON2_HURT_COLD},
+    {16, MON2_HURT_LITE}, {17, MON2_HURT_DARK},
+};
+
+// Whether a monster of this race will not touch the object.
+bool monster_refuses(const monster_entry& race, const object_record& o)
+{
+    if (o.a_idx || o.tval == TV_QUEST) return true;
+    std::uint8_t slays[slay_count];
+    object_slays(o, slays);
+    for (const slay_race& s : slay_races)
+        if (slays[s.slot] && (race.flags[3] & s.flag4)) return true;
+    for (const brand_weakness& b : brand_weaknesses)
+        if (slays[b.slot] && (race.flags[1] & b.flag2)) return true;
+    return false;
+}
+
+void monster_meets_objects(int m_idx, int y, int x)
+{
+    if (!in_level(y, x)) return;
+    monster_record& m = monster_list[m_idx];
+    const monster_entry& race = effective_race(m);
+    const bool takes = race.flags[1] & MON2_TAKE_ITEM, kills = race.flags[1] & MON2_KILL_ITEM;
+    if (!takes && !kills) return;
+    const bool seen = m.visible && (grid_flags[y][x] & grid_in_view);
+    for (int i = grid_object[y][x]; i;) {
+        const int next = object_at(i).next_o_idx;
+        const object_record& o = object_at(i);
+        if (o.tval == TV_GOLD) {
+            i = next;
+            continue;
+        }
+        char who[80], what[160];
+        describe_monster(who, sizeof who, m, 0);
+        describe_object(what, sizeof what, o, true, option_on(opt::display_insc_msg) ? DESC_FULL : DESC_EXTRA);
+        if (monster_refuses(race, o)) {
+            if (takes && seen) message_format(MSG_MON_FAIL, 0, "%^sは%sを拾おうとしたが、だめだった。", who, what);
+        } else if (takes) {
+            if (seen) msg_format("%^sが%sを拾った。", who, what);
+            if (!monster_carry(m_idx, i)) remove_object(i);
+        } else {
+            if (seen) msg_format("%^sが%sを破壊した。", who, what);
+            remove_object(i);
+        }
+        i = next;
+    }
+}
+
 } // namespace
 
 void install_object_links()
@@ -123,6 +191,7 @@ void install_object_links()
     monster_carry_hook = hoard_carry;
     monster_drop_all_hook = hoard_drop_all;
     monster_rehome_hook = hoard_rehome;
+    monster_meets_objects_hook = monster_meets_objects;
     monster_first_held = hoard_head;
     monster_grid_of = hoard_grid;
 }
@@ -137,6 +206,7 @@ void remove_object_links()
     monster_carry_hook = nullptr;
     monster_drop_all_hook = nullptr;
     monster_rehome_hook = nullptr;
+    monster_meets_objects_hook = nullptr;
     monster_first_held = nullptr;
     monster_grid_of = nullptr;
 }

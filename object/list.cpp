@@ -81,6 +81,19 @@ void init_object_list(int size)
     object_count = 0;
 }
 
+void free_object_list()
+{
+    list_storage.clear();
+    list_storage.shrink_to_fit();
+    object_list = nullptr;
+    object_list_size = 0;
+    object_max = 1;
+    object_count = 0;
+    forget_kind_table();
+}
+
+bool object_list_ready() { return object_list != nullptr; }
+
 object_record& object_at(int o_idx) { return object_list[o_idx]; }
 
 int take_object_slot()

@@ -100,6 +100,10 @@ extern bool good_item_found;        // set when an artifact is made
 // Allocates the list from the limits file (once, at start-up); a size of 0
 // takes the limits value.
 void init_object_list(int size = 0);
+// Frees the list and forgets the kind allocation table (tests and shutdown);
+// object_list_ready() is false until init_object_list runs again.
+void free_object_list();
+bool object_list_ready();
 // The record of an o_idx (no check beyond the list size).
 object_record& object_at(int o_idx);
 

@@ -104,6 +104,7 @@ struct ObjectFixture : ::testing::Test {
         term_current = nullptr;
         level_ready = false;
         character_ready = false;
+        free_object_list();
     }
 
     // The first kind of a class and subclass (fails the test when absent).

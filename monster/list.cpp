@@ -10,6 +10,7 @@
 #include "data/limits.h"
 #include "data/player_info.h"
 #include "monster/monster.h"
+#include "persist/pref.h"
 #include "player/display.h"
 #include "player/player.h"
 #include "player/update.h"
@@ -452,8 +453,39 @@ void free_monster_tables()
     unique_merge_idx = 0;
 }
 
+namespace {
+
+int (*previous_visual_hook)(char kind, int index, int attr, int ch) = nullptr;
+
+// R: lines of the preference files: a race's shown colour and character.
+int monster_visual_line(char kind, int index, int attr, int ch)
+{
+    if (kind == 'R') {
+        if (!monster_info || index < 0 || index >= monster_head.record_count) return 1;
+        if (attr) monster_info[index].display_attr = static_cast<std::uint8_t>(attr);
+        if (ch) monster_info[index].display_char = static_cast<std::uint8_t>(ch);
+        return 0;
+    }
+    return previous_visual_hook ? previous_visual_hook(kind, index, attr, ch) : 1;
+}
+
+} // namespace
+
+void reset_monster_visuals()
+{
+    for (int r = 0; monster_info && r < monster_head.record_count; r++) {
+        monster_info[r].display_attr = monster_info[r].default_attr;
+        monster_info[r].display_char = monster_info[r].default_char;
+    }
+}
+
 void init_monsters()
 {
+    reset_monster_visuals();
+    if (pref_visual_hook != monster_visual_line) {
+        previous_visual_hook = pref_visual_hook;
+        pref_visual_hook = monster_visual_line;
+    }
     init_monster_list();
     init_monster_memory();
     if (!build_race_alloc_table()) fatal_exit("町のモンスターがない！");

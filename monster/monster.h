@@ -60,6 +60,10 @@ extern placed_monster last_placed;
 // character, map and target code ask about monsters. Once at start-up,
 // after the edit files are loaded.
 void init_monsters();
+// Shows every race in its own colour and character again (start-up, and
+// when the preference files' glyphs are reset); R: preference lines change
+// them through the hook init_monsters installs.
+void reset_monster_visuals();
 // Sizes (and empties) the list from the limits alone.
 void init_monster_list();
 // Empties and frees the list and the allocation table: nothing can be

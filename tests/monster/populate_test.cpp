@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "data/init.h"
 #include "monster/monster.h"
+#include "persist/pref.h"
 #include "tests/test_support.h"
 #include "tests/world/world_fixture.h"
 #include "world/generate_parts.h"
@@ -101,6 +102,21 @@ TEST_F(PopulatedLevels, DungeonLevelsGetAConsistentPopulation)
             }
         }
     }
+}
+
+TEST_F(PopulatedLevels, RacesShowTheirOwnGlyphsUntilAPreferenceLineChangesThem)
+{
+    for (int r = 0; r < monster_head.record_count; r++) {
+        EXPECT_EQ(monster_info[r].display_char, monster_info[r].default_char) << r;
+        EXPECT_EQ(monster_info[r].display_attr, monster_info[r].default_attr) << r;
+    }
+    ASSERT_NE(pref_visual_hook, nullptr);
+    EXPECT_EQ(pref_visual_hook('R', 1, 4, 'X'), 0);
+    EXPECT_EQ(monster_info[1].display_char, 'X');
+    EXPECT_EQ(monster_info[1].display_attr, 4);
+    EXPECT_EQ(pref_visual_hook('R', monster_head.record_count, 4, 'X'), 1) << "no such race";
+    reset_monster_visuals();
+    EXPECT_EQ(monster_info[1].display_char, monster_info[1].default_char);
 }
 
 TEST_F(PopulatedLevels, TheTownHoldsTownRacesOnly)

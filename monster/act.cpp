@@ -109,19 +109,19 @@ bool meet_player_trap(int m_idx, int y, int x)
     char name[160];
     describe_monster(name, sizeof name, m, 0);
     if ((r.flags[0] & MON1_SMART) && random_below(3) == 0) {
-        if (m.visible) message_format(MSG_MISS, -1, "%sがあなたの仕掛けたトラップを見つけて解除した。", name);
+        if (m.visible) message_format(MSG_MISS, 0, "%sがあなたの仕掛けたトラップを見つけて解除した。", name);
         remove_trap_at(y, x);
         return false;
     }
     if ((r.flags[1] & MON2_PASS_WALL) && random_below(4) < 3) {
-        if (m.visible) message_format(MSG_MISS, -1, "%sがあなたの仕掛けたトラップを飛び越えた。", name);
+        if (m.visible) message_format(MSG_MISS, 0, "%sがあなたの仕掛けたトラップを飛び越えた。", name);
         return false;
     }
     if (in_view(y, x)) {
-        message_format(MSG_HIT, -1, "%sがあなたの仕掛けたトラップに引っかかった！", name);
+        message_format(MSG_HIT, 0, "%sがあなたの仕掛けたトラップに引っかかった！", name);
         t->visible = 1;
     } else {
-        message_print(MSG_HIT, -1, "苦悶の叫び声が遠くに聞こえた。");
+        message_print(MSG_HIT, 0, "苦悶の叫び声が遠くに聞こえた。");
     }
     if (random_below(3) == 0) remove_trap_at(y, x);
     int damage = random_below(3 * player.lev) + m.hp / 15 + 2;

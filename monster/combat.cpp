@@ -17,7 +17,7 @@ bool damage_monster(int m_idx, int damage, const char* note)
     if (m->visible && note) {
         char name[160];
         describe_monster(name, sizeof name, *m, 0);
-        message_format(MSG_KILL, -1, "%^s%s", name, note);
+        message_format(MSG_KILL, 0, "%^s%s", name, note);
     }
     remove_monster(m_idx);
     return true;

@@ -99,7 +99,7 @@ void monster_message(int m_idx, int type, const char* fmt)
     if (!m) return;
     char name[160];
     describe_monster(name, sizeof name, *m, 0);
-    message_format(type, -1, fmt, name);
+    message_format(type, 0, fmt, name);
     if (player.health_who == m_idx) player.pending_redraw |= PR_HEALTH;
 }
 

@@ -79,8 +79,8 @@ void refuel_lantern()
         object_record empty = src;
         empty.number = 1;
         empty.timeout = 0;
-        if (choice >= 0) pack_change_number(choice, -1);
-        pack_add(empty);
+        pack_change_number(choice, -1);
+        if (pack_add(empty) < 0) drop_object_near(empty, 0, player.pos_y, player.pos_x);
         msg_print("ランタンをまとめなおした。");
     }
     player.pending_update |= PU_TORCH | PU_BONUS;

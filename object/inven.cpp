@@ -329,11 +329,11 @@ void floor_report_charges(int o_idx)
     else msg_print("この床上のアイテムは、もう魔力が残っていない。");
 }
 
-void take_off_item(int slot, int amount)
+int take_off_item(int slot, int amount)
 {
     object_record& o = inventory[static_cast<std::size_t>(slot)];
     amount = std::min<int>(amount, o.number);
-    if (amount <= 0) return;
+    if (amount <= 0) return -1;
     object_record part = o;
     part.number = static_cast<std::uint8_t>(amount);
     char name[160];
@@ -342,28 +342,22 @@ void take_off_item(int slot, int amount)
     pack_remove_empty(slot);
     const int to = pack_add(part);
     const char* act = slot == INVEN_LIGHT ? "を光源からはずした" : "を装備からはずした";
-    message_format(MSG_DESCRIBE, 0, "%s%s(%c)。", name, act, to >= 0 ? slot_label(to) : '?');
+    if (to < 0) {
+        // Even the overflow slot is taken: the object goes to the floor, not nowhere.
+        message_format(MSG_DESCRIBE, 0, "%s%s。", name, act);
+        drop_object_near(part, 0, player.pos_y, player.pos_x);
+        return -1;
+    }
+    message_format(MSG_DESCRIBE, 0, "%s%s(%c)。", name, act, slot_label(to));
+    return to;
 }
 
 void drop_carried_item(int slot, int amount)
 {
     if (amount <= 0 || !inventory[static_cast<std::size_t>(slot)].kind) return;
     if (slot >= INVEN_WIELD) {
-        object_record worn = inventory[static_cast<std::size_t>(slot)];
-        amount = std::min<int>(amount, worn.number);
-        take_off_item(slot, amount);
-        // The object now lies in the pack; find it there.
-        slot = -1;
-        for (int i = 0; i <= INVEN_PACK; i++)
-            if (inventory[static_cast<std::size_t>(i)].kind == worn.kind &&
-                inventory[static_cast<std::size_t>(i)].e_idx == worn.e_idx &&
-                inventory[static_cast<std::size_t>(i)].a_idx == worn.a_idx &&
-                inventory[static_cast<std::size_t>(i)].tohit == worn.tohit &&
-                inventory[static_cast<std::size_t>(i)].toac == worn.toac) {
-                slot = i;
-                break;
-            }
-        if (slot < 0) return;
+        slot = take_off_item(slot, amount);
+        if (slot < 0) return; // it is on the floor already
     }
     object_record& o = inventory[static_cast<std::size_t>(slot)];
     amount = std::min<int>(amount, o.number);

@@ -30,7 +30,8 @@ void floor_change_number(int o_idx, int amount);
 void floor_remove_empty(int o_idx);
 void floor_report_left(int o_idx);
 void floor_report_charges(int o_idx);
-void take_off_item(int slot, int amount);
+// Returns the pack slot the object went to, -1 when it had to go to the floor.
+int take_off_item(int slot, int amount);
 void drop_carried_item(int slot, int amount);
 void merge_pack();
 void sort_pack();

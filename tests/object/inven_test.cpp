@@ -299,6 +299,21 @@ TEST_F(InvenTest, RefuelTorchesAndLanterns)
     EXPECT_EQ(inventory[0].number, 1) << "one flask is used";
 }
 
+TEST_F(InvenTest, TakingOffIntoAFullPackDropsToTheFloor)
+{
+    for (int i = 0; i <= INVEN_PACK; i++) {
+        object_record o = make(TV_SWORD, 1);
+        mark_object_known(&o);
+        o.tohit = static_cast<std::int16_t>(i);
+        ASSERT_GE(carry(o), 0);
+    }
+    inventory[INVEN_ARM] = make(TV_SHIELD, 1);
+    recount_inventory();
+    EXPECT_EQ(take_off_item(INVEN_ARM, 1), -1);
+    EXPECT_FALSE(inventory[INVEN_ARM].kind);
+    EXPECT_EQ(pile_count(player.pos_y, player.pos_x), 1) << "not lost";
+}
+
 TEST_F(InvenTest, RodChargeIsSharedWhenPartIsDestroyed)
 {
     object_record rods = make(TV_ROD, 1, 3);

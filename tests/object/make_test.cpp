@@ -175,6 +175,44 @@ TEST_F(MakeTest, FullListGivesNoSlotAndCompactionClosesGaps)
     }
 }
 
+TEST_F(MakeTest, LeavingALevelLosesOrFreesArtifacts)
+{
+    const int a1 = limits->first_normal_artifact, a2 = a1 + 1;
+    artifact_info[a1].art_state = ART_CREATED | ART_KNOWN; // the player has met it
+    artifact_info[a2].art_state = ART_CREATED;
+    object_record seen = make(TV_SWORD, 1), unseen = make(TV_SWORD, 1);
+    seen.a_idx = static_cast<std::uint8_t>(a1);
+    mark_object_known(&seen);
+    unseen.a_idx = static_cast<std::uint8_t>(a2);
+    add_to_pile(2, 2, seen);
+    add_to_pile(2, 4, unseen);
+    level_ready = true;
+    set_option(opt::birth_preserve, false);
+    clear_object_list();
+    EXPECT_EQ(artifact_info[a1].art_state & (ART_CREATED | ART_LOST), ART_CREATED);
+    EXPECT_EQ(artifact_info[a2].art_state & (ART_CREATED | ART_LOST), ART_CREATED | ART_LOST);
+    EXPECT_TRUE(artifact_info[a2].art_state & ART_KNOWN);
+    EXPECT_EQ(grid_object[2][2], 0);
+    EXPECT_EQ(object_max, 1);
+
+    // With preserve an unidentified artifact can be found again.
+    artifact_info[a2].art_state = ART_CREATED;
+    add_to_pile(2, 4, unseen);
+    set_option(opt::birth_preserve, true);
+    clear_object_list();
+    EXPECT_FALSE(artifact_info[a2].art_state & ART_CREATED);
+}
+
+TEST_F(MakeTest, CompactionDeletesFarObjectsFirst)
+{
+    for (int x = 1; x < 28; x++) add_to_pile(5, x, make(TV_POTION, 1));
+    const int before = object_count;
+    compress_objects(5);
+    EXPECT_EQ(object_count, before - 5);
+    EXPECT_GT(grid_object[5][10], 0) << "the object under the player stays";
+    EXPECT_EQ(object_max, object_count + 1) << "no gaps are left";
+}
+
 TEST_F(MakeTest, DropsLandNearAndBreakOrVanish)
 {
     object_record potion = make(TV_POTION, 1);

@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "data/world_info.h"
 #include "monster/monster.h"
+#include "object/object.h"
 #include "player/player.h"
 #include "ui/message.h"
 #include "ui/options.h"
@@ -438,6 +439,7 @@ void generate_level()
     for (int tries = 0;; tries++) {
         clear_trap_list();
         wipe_monsters();
+        if (object_list_ready()) clear_object_list();
         wipe_level_grids();
         player.pos_y = player.pos_x = 0;
         player.panel_row = MAX_LEVEL_HEIGHT;

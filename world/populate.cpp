@@ -1,28 +1,20 @@
 // What level generation and the map ask of the monster, object and quest
-// lists. The monster calls answer through the monster code
-// (monster/world_link.h); objects and quests are still stand-ins that place
-// nothing and draw no random number. When objects arrive, these draws join
-// the generation sequence and shift every later roll of a level (and so the
-// seeded catalogue, which is then rewritten on purpose):
-//   objects (object_placement_ready): the centre objects of cross and large
-//     rooms, the two 1/3 alcove objects, vault_objects (3 and 3 + random(2)
-//     objects with their positions and the gold roll), each room element's
-//     85/100 roll with its 1 + random(6) objects, the room, floor and gold
-//     placements with their normal(3, 3) counts, the object half of ","
-//     (its 1/2 roll) and the objects of "*", "9" and "8"; levels thrown away
-//     because the object list filled up.
-// Monster placement draws (vault_monsters counts, scatter and race draws,
-// nest and pit races, wandering monsters, town residents, room elements,
-// the monster half of templates) are made once the monster tables exist.
+// lists: the monster calls answer through the monster code
+// (monster/world_link.h), the object calls through the object code
+// (object/object.h, object/floor.h); each list takes part once its tables
+// exist and its switch is on. Quest monsters are still a stand-in.
 #include "world/populate.h"
 
 #include "data/player_info.h"
 #include "monster/world_link.h"
+#include "object/floor.h"
+#include "object/object.h"
 
 bool monster_placement_enabled = true;
+bool object_placement_enabled = true;
 
 bool monster_placement_ready() { return monster_placement_enabled && gen_monster_placement_ready(); }
-bool object_placement_ready() { return false; }
+bool object_placement_ready() { return object_placement_enabled && object_list_ready(); }
 
 bool spawn_monster(int y, int x, bool asleep, bool company, int mode)
 {
@@ -64,16 +56,35 @@ bool visible_monster_look(int m_idx, bool tiles, monster_look* look)
 void set_monster_shown_attr(int m_idx, std::uint8_t attr) { gen_set_monster_shown_attr(m_idx, attr); }
 bool monster_unseen(int m_idx) { return gen_monster_unseen(m_idx); }
 
-bool place_object(int, int, bool, bool) { return false; }
-bool place_gold(int, int) { return false; }
-bool place_object_of_class(int, int, int) { return false; }
-void delete_objects_at(int, int) {}
-bool grid_has_artifact(int, int) { return false; }
-bool object_list_full() { return false; }
-void mark_objects_seen(int, int) {}
-void mark_floor_objects(bool) {}
-bool floor_object_glyph(int, int, std::uint8_t*, std::uint8_t*) { return false; }
-bool player_has_quest_item() { return false; }
+bool place_object(int y, int x, bool good, bool great)
+{
+    return object_placement_ready() && place_new_object(y, x, good, great);
+}
+bool place_gold(int y, int x) { return object_placement_ready() && place_new_gold(y, x); }
+bool place_object_of_class(int y, int x, int tval)
+{
+    return object_placement_ready() && place_new_object_of_tval(y, x, tval);
+}
+void delete_objects_at(int y, int x)
+{
+    if (object_list_ready()) remove_pile(y, x);
+}
+bool grid_has_artifact(int y, int x) { return object_list_ready() && pile_has_artifact(y, x); }
+// No list means nothing can fill it (a level is never rejected for that).
+bool object_list_full() { return object_list_ready() && object_list_is_full(); }
+void mark_objects_seen(int y, int x)
+{
+    if (object_list_ready()) mark_pile_seen(y, x);
+}
+void mark_floor_objects(bool seen)
+{
+    if (object_list_ready()) mark_all_floor_objects(seen);
+}
+bool floor_object_glyph(int y, int x, std::uint8_t* attr, std::uint8_t* ch)
+{
+    return object_list_ready() && pile_glyph(y, x, attr, ch);
+}
+bool player_has_quest_item() { return carrying_quest_item(); }
 
 int quest_kind_on_level(int depth)
 {

@@ -1,18 +1,19 @@
 // What the world asks of the monster, object and quest lists: placing
 // monsters and objects while a level is built, removing them, and the few
-// questions the view, the map and generation ask about them. The monster
-// calls answer through the monster code; the object and quest calls are
-// still stand-ins that place nothing and draw no random number
-// (world/populate.cpp lists which draws they will add).
+// questions the view, the map and generation ask about them. Monsters and
+// objects answer through their own code; the quest monsters are still a
+// stand-in.
 #pragma once
 
 #include <cstdint>
 
 // True once monsters (objects) can be placed; until then the steps that
 // would place them are skipped with their random draws. Monsters need their
-// tables (init_monsters) and monster_placement_enabled, which a test of
-// monster-free levels clears.
+// tables (init_monsters) and monster_placement_enabled, objects their list
+// (init_object_list) and object_placement_enabled; a test of empty levels
+// clears the switches.
 extern bool monster_placement_enabled;
+extern bool object_placement_enabled;
 bool monster_placement_ready();
 bool object_placement_ready();
 

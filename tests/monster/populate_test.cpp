@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "data/init.h"
 #include "monster/monster.h"
+#include "object/object.h"
 #include "persist/pref.h"
 #include "tests/test_support.h"
 #include "tests/world/world_fixture.h"
@@ -79,6 +80,14 @@ struct PopulatedLevels : ::testing::Test {
         EXPECT_EQ(on_grid, monster_count) << what;
     }
 
+    int grid_object_count() const
+    {
+        int n = 0;
+        for (int y = 0; y < player.level_height; y++)
+            for (int x = 0; x < player.level_width; x++) n += grid_object[y][x] != 0;
+        return n;
+    }
+
     std::vector<int> races() const
     {
         std::vector<int> r;
@@ -117,6 +126,27 @@ TEST_F(PopulatedLevels, RacesShowTheirOwnGlyphsUntilAPreferenceLineChangesThem)
     EXPECT_EQ(pref_visual_hook('R', monster_head.record_count, 4, 'X'), 1) << "no such race";
     reset_monster_visuals();
     EXPECT_EQ(monster_info[1].display_char, monster_info[1].default_char);
+}
+
+TEST_F(PopulatedLevels, ObjectsJoinTheLevelOnceTheirListExists)
+{
+    make(8, 21);
+    EXPECT_EQ(grid_object_count(), 0) << "no object list, no objects";
+    init_object_list();
+    int total = 0;
+    for (std::uint32_t seed = 1; seed <= 3; seed++) {
+        make(8, seed);
+        int on_grid = grid_object_count();
+        total += on_grid;
+        EXPECT_LE(on_grid, object_count) << "every pile starts with a live object";
+        expect_consistent("with objects");
+    }
+    EXPECT_GT(total, 0);
+    object_placement_enabled = false;
+    make(8, 1);
+    EXPECT_EQ(grid_object_count(), 0) << "switched off";
+    object_placement_enabled = true;
+    free_object_list();
 }
 
 TEST_F(PopulatedLevels, TheTownHoldsTownRacesOnly)

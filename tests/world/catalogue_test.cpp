@@ -51,12 +51,15 @@ struct CatalogueTest : WorldTest {
         compile_world_file(catalogue_vaults, &vault_head, init_vault_header, bind_vaults);
         test_limits.trap_list_size = 512;
         init_trap_list();
-        // The catalogue keeps the world's own layout: no monster draws join it.
+        // The catalogue keeps the world's own layout: no monster or object
+        // draws join it.
         monster_placement_enabled = false;
+        object_placement_enabled = false;
     }
     void TearDown() override
     {
         monster_placement_enabled = true;
+        object_placement_enabled = true;
         WorldTest::TearDown();
     }
 };

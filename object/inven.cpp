@@ -190,7 +190,8 @@ int slot_for_object(const object_record& o)
     if (object_is_known(l) && object_is_known(r) && l.sval == r.sval) return weaker_ring();
     item_filter_test = is_ring;
     int choice = 0;
-    if (!choose_item(&choice, "どの指輪と取り替えますか? ", "おっと.", USE_EQUIP)) {
+    if (!choose_item(&choice, "どの指輪と取り替えますか? ", nullptr, USE_EQUIP)) {
+        msg_print("おっと.");
         return -1;
     }
     return (choice == INVEN_LEFT || choice == INVEN_RIGHT) ? choice : -1;

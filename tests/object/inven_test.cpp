@@ -76,6 +76,16 @@ TEST_F(InvenTest, RingSlotRules)
     inventory[INVEN_LEFT].ident |= IDENT_CURSED;
     EXPECT_EQ(slot_for_object(ring), INVEN_LEFT);
     EXPECT_EQ(slot_for_object(make(TV_POTION, 1)), -1);
+
+    // Two free rings of different kinds: the player is asked which goes.
+    inventory[INVEN_LEFT].ident &= ~IDENT_CURSED;
+    inventory[INVEN_RIGHT] = make(TV_RING, 24);
+    mark_object_known(&inventory[INVEN_RIGHT]);
+    keys("d");
+    EXPECT_EQ(slot_for_object(ring), INVEN_RIGHT);
+    keys("\x1b");
+    EXPECT_EQ(slot_for_object(ring), -1);
+    EXPECT_EQ(last_message(), "おっと.");
 }
 
 TEST_F(InvenTest, DigitsSelectByInscriptionTag)

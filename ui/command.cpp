@@ -154,7 +154,12 @@ void set_command(int key, command_fn fn)
 bool replay_store(int value)
 {
     if (replay.count >= REPLAY_MAX) return false;
+    // A value stored while nothing is left to replay is this command's own
+    // answer: the read position moves past it, so a later prompt of the
+    // same command does not read it back.
+    bool at_end = replay.pos == replay.count;
     replay.values[replay.count++] = value;
+    if (at_end) replay.pos = replay.count;
     return true;
 }
 
@@ -191,7 +196,6 @@ bool replay_prepare_command()
     }
     replay_reset();
     replay_store(c);
-    replay.pos = 1; // the prompts read their answers after the command itself
     return true;
 }
 

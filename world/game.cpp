@@ -9,6 +9,9 @@
 #include "core/text.h"
 #include "monster/monster.h"
 #include "monster/turn.h"
+#include "object/describe.h"
+#include "object/inven.h"
+#include "object/object.h"
 #include "persist/death.h"
 #include "persist/dump.h"
 #include "persist/pref.h"
@@ -233,6 +236,9 @@ void player_turn()
         cursor_to_player();
         refresh_if(opt::fresh_before);
 
+        // What the pack cannot hold falls to the floor.
+        if (object_list_ready()) drop_overflow();
+
         if (!player.new_command) player.item_menu_shown = false;
         player.action_cost = 0;
 
@@ -320,6 +326,12 @@ void level_loop()
 
     while (!player.leave_level) {
         monster_list_upkeep();
+        if (object_list_ready()) {
+            if (object_list_size < object_count + 32)
+                compress_objects(64);
+            else if (object_count + 32 < object_max)
+                compress_objects(0);
+        }
         trap_list_upkeep();
         int speed = player.speed < 0 ? 0 : (player.speed > 199 ? 199 : player.speed);
         player.energy = static_cast<std::int16_t>(player.energy + speed_energy_table[speed]);
@@ -380,9 +392,13 @@ void start_game(bool new_game)
         flavor_seed = static_cast<std::uint32_t>(random_below(0x10000000));
         alchemy_seed = static_cast<std::uint32_t>(random_below(0x10000000));
         town_seed = static_cast<std::uint32_t>(random_below(0x10000000));
+        // The flavours come first: creation names and knows the outfit.
+        deal_flavours();
         player_birth();
         game_turn = 1;
     }
+
+    if (loaded) deal_flavours();
 
     make_base_name();
     if (!savefile_path[0]) {
@@ -435,6 +451,7 @@ void start_game(bool new_game)
         clear_view();
         clear_sound_flow();
         if (!player.game_active && !player.dead) break;
+        if (object_list_ready()) clear_object_list();
         clear_trap_list();
         wipe_monsters();
         acknowledge_messages();

@@ -9,6 +9,8 @@
 #include "data/init.h"
 #include "data/monster_info.h"
 #include "monster/monster.h"
+#include "object/inven.h"
+#include "object/object.h"
 #include "persist/dump.h"
 #include "persist/pref.h"
 #include "player/timed.h"
@@ -105,12 +107,14 @@ void init_game_data()
 
     show_status_line("[データの初期化中... (アロケーション)]");
     init_monsters();
+    init_object_list();
 
     // Each part enters its commands and hooks once its data is ready.
     register_world_commands();
     register_player_commands();
     register_timed_effects();
     register_dump_commands();
+    register_object_commands();
 
     show_status_line("[ユーザ定義ファイルの読込中...]");
     init_colour_table();

@@ -1,8 +1,10 @@
-// Stand-ins for a monster's blows, spells and death until those parts land.
+// Where a monster's turn hands over to its blows and spells (still stand-ins:
+// the blows land nothing and no spell is cast), and the short forms of the
+// damage and living checks that the monster's own turn uses.
 #include "monster/combat.h"
 
+#include "monster/death.h"
 #include "monster/monster.h"
-#include "ui/message.h"
 
 void monster_attack_player(int) {}
 
@@ -10,22 +12,12 @@ bool monster_cast_spell(int) { return false; }
 
 bool damage_monster(int m_idx, int damage, const char* note)
 {
-    monster_record* m = monster_at_slot(m_idx);
-    if (!m) return false;
-    m->hp = static_cast<std::int16_t>(m->hp - damage);
-    if (m->hp >= 0) return false;
-    if (m->visible && note) {
-        char name[160];
-        describe_monster(name, sizeof name, *m, 0);
-        message_format(MSG_KILL, 0, "%^s%s", name, note);
-    }
-    remove_monster(m_idx);
-    return true;
+    bool fear = false;
+    return damage_monster(m_idx, damage, &fear, note);
 }
 
 bool monster_is_living(int m_idx)
 {
     const monster_record* m = monster_at_slot(m_idx);
-    if (!m) return false;
-    return !(effective_race(*m).flags[3] & (MON4_UNDEAD | MON4_DEMON));
+    return m && monster_is_living(false, *m);
 }

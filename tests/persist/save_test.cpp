@@ -1,0 +1,447 @@
+// The savefile: a populated game saved and loaded continues exactly, the
+// byte coding and record sizes, damaged and truncated files refused with
+// their reason, a failed write that keeps the previous savefile, and a dead
+// character's file becoming the next character's template.
+#include "tests/ui/game_fixture.h"
+
+#include "core/file.h"
+#include "core/paths.h"
+#include "core/random.h"
+#include "core/text.h"
+#include "data/init.h"
+#include "data/limits.h"
+#include "data/player_info.h"
+#include "monster/monster.h"
+#include "object/inven.h"
+#include "object/object.h"
+#include "persist/save.h"
+#include "persist/save_codec.h"
+#include "persist/save_records.h"
+#include "player/birth.h"
+#include "tests/test_support.h"
+#include "world/cave.h"
+#include "world/generate.h"
+#include "world/level_text.h"
+#include "world/map.h"
+#include "world/trap.h"
+#include "world/view.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SaveTest : GameFixture {
+    static inline std::string lib;
+    std::string dir;
+
+    static void SetUpTestSuite()
+    {
+        lib = copy_runtime_lib();
+        init_directories(lib.c_str());
+        ASSERT_EQ(load_all_edit_files(CACHE_IGNORE), 0);
+    }
+    static void TearDownTestSuite()
+    {
+        free_monster_tables();
+        free_object_list();
+        free_all_edit_files();
+        free_directories();
+    }
+
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        dir = make_temp_dir();
+        std::snprintf(savefile_path, sizeof(savefile_path), "%s/hero", dir.c_str());
+        level_ready = false;
+        build_view_table();
+        reset_world_visuals();
+        init_trap_list();
+        for (int u = 1; u < unique_head.record_count; u++) {
+            unique_info[u].live_depth = -1;
+            unique_info[u].unique_dead = 0;
+        }
+        count_uniques_per_race();
+        init_monsters();
+        if (!object_list_ready()) init_object_list();
+        clear_object_list();
+        wipe_inventory();
+        make_character();
+    }
+    void TearDown() override
+    {
+        set_file_calls(nullptr);
+        wipe_monsters();
+        clear_trap_list();
+        clear_object_list();
+        savefile_path[0] = 0;
+        GameFixture::TearDown();
+    }
+
+    static void make_character()
+    {
+        std::snprintf(settings.full_name, sizeof(settings.full_name), "Tester");
+        player.lev = player.level_max = 7;
+        player.max_hp = player.hp = 55;
+        player.exp = player.exp_max = 900;
+        player.gold = 1234;
+        player.food = 4000;
+        player.stat_maximum = {17, 16, 15, 14, 13, 12};
+        player.stat_current = {17, 15, 15, 14, 13, 12};
+        player.hp_table[0] = 10;
+        player.hp_table[6] = 55;
+        player.spell_order[0] = {1, 2};
+        // A book slot the class can use (class 0 may have none).
+        for (int c = 0; c < limits->class_count; c++)
+            for (int b = 0; b < PY_BOOK_COUNT; b++)
+                if (p_class_info[c].books[b] && !player.spells_learned[b]) {
+                    player.pclass = static_cast<std::uint8_t>(c);
+                    player.spells_learned[b] = 0x0005;
+                    c = limits->class_count;
+                    break;
+                }
+        player.blessed = 12;
+        player.spell_influence_boost = 30;
+        std::snprintf(player.history, sizeof(player.history), "A long story.");
+        game_turn = 5000;
+    }
+
+    // A dungeon level with monsters, objects and traps, plus a carried item.
+    static void make_game()
+    {
+        seed_level_generator(77);
+        player.depth = 6;
+        generate_level();
+        level_ready = true;
+        object_record o{};
+        int k = find_kind(TV_POTION, 1);
+        if (k <= 0) k = 1;
+        prepare_object(&o, k);
+        o.number = 3;
+        o.note = static_cast<std::uint16_t>(intern_add("@q1"));
+        inventory[0] = o;
+        inventory[INVEN_WIELD] = o;
+        inventory[INVEN_WIELD].number = 1;
+        recount_inventory();
+        race_memory[1].sights = 4;
+        race_memory[1].known_flags[3] = 0xFFFFFFFFu;  // word 4 is never kept
+        race_memory[1].known_flags[0] = monster_info[1].flags[0];
+        kind_info[k].aware = 1;
+        kind_info[k].tried = 1;
+        seed_complex(4242);
+        quick_mode = false;
+        msg_print("First message.");
+        msg_print("Second message.");
+    }
+
+    // Clears what the savefile holds, as a fresh program run would have it.
+    static void wipe_game()
+    {
+        wipe_monsters();
+        clear_trap_list();
+        clear_object_list();
+        wipe_level_grids();
+        wipe_inventory();
+        player = player_record{};
+        settings.full_name[0] = 0;
+        game_turn = 0;
+        init_monster_memory();
+        init_messages();
+        seed_complex(1);
+        quick_mode = true;
+        level_ready = false;
+    }
+
+    std::string bytes() { return read_file(savefile_path); }
+};
+
+TEST_F(SaveTest, SavedGameContinuesExactly)
+{
+    make_game();
+    ASSERT_GT(monster_max, 1) << "the level has monsters";
+    ASSERT_GT(object_max, 1) << "the level has objects";
+    ASSERT_TRUE(save_character());
+    EXPECT_FALSE(file_exists((std::string(savefile_path) + ".new").c_str()));
+    EXPECT_FALSE(file_exists((std::string(savefile_path) + ".old").c_str()));
+
+    // What the game holds now, and what it would draw next.
+    const player_record before = player;
+    std::vector<std::uint8_t> feats, flags;
+    for (int y = 0; y < player.level_height; y++)
+        for (int x = 0; x < player.level_width; x++) {
+            feats.push_back(grid_feat[y][x]);
+            flags.push_back(grid_flags[y][x] & 0x0F);
+        }
+    std::vector<monster_record> monsters(monster_list + 1, monster_list + monster_max);
+    std::vector<object_record> objects(object_list + 1, object_list + object_max);
+    std::vector<trap_record> traps(trap_list + 1, trap_list + trap_max);
+    const int piles = grid_object[objects[0].pos_y][objects[0].pos_x];
+    const auto inv0 = inventory[0];
+    const auto saved_table = state_table;
+    const auto saved_index = table_index;
+    std::vector<int> draws;
+    for (int i = 0; i < 5; i++) draws.push_back(random_below(100000));
+    state_table = saved_table;
+    table_index = saved_index;
+
+    wipe_game();
+    bool loaded = false;
+    ASSERT_TRUE(load_character(&loaded));
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(level_ready);
+
+    EXPECT_STREQ(settings.full_name, "Tester");
+    EXPECT_STREQ(player.cause_of_death, "(元気に生きている)");
+    EXPECT_STREQ(player.history, before.history);
+    EXPECT_EQ(game_turn, 5000);
+    EXPECT_EQ(player.depth, 6);
+    EXPECT_EQ(player.pos_y, before.pos_y);
+    EXPECT_EQ(player.pos_x, before.pos_x);
+    EXPECT_EQ(player.lev, 7);
+    EXPECT_EQ(player.gold, 1234);
+    EXPECT_EQ(player.stat_current, before.stat_current);
+    EXPECT_EQ(player.hp_table, before.hp_table);
+    EXPECT_EQ(player.spell_order[0], before.spell_order[0]);
+    EXPECT_EQ(player.pclass, before.pclass);
+    EXPECT_EQ(player.spells_learned, before.spells_learned);
+    EXPECT_EQ(player.blessed, 12);
+    EXPECT_EQ(player.spell_influence_boost, 0) << "not kept";
+
+    std::vector<std::uint8_t> feats_after, flags_after;
+    for (int y = 0; y < player.level_height; y++)
+        for (int x = 0; x < player.level_width; x++) {
+            feats_after.push_back(grid_feat[y][x]);
+            flags_after.push_back(grid_flags[y][x] & 0x0F);
+        }
+    EXPECT_EQ(feats_after, feats);
+    EXPECT_EQ(flags_after, flags);
+
+    ASSERT_EQ(monster_max - 1, static_cast<int>(monsters.size()));
+    for (int i = 1; i < monster_max; i++) {
+        const monster_record& a = monsters[i - 1];
+        const monster_record& b = monster_list[i];
+        EXPECT_EQ(std::make_tuple(a.r_idx, a.u_idx, a.pos_y, a.pos_x, a.hp, a.max_hp, a.sleep, a.energy),
+                  std::make_tuple(b.r_idx, b.u_idx, b.pos_y, b.pos_x, b.hp, b.max_hp, b.sleep, b.energy))
+            << "monster " << i;
+        EXPECT_EQ(grid_monster[b.pos_y][b.pos_x], i);
+    }
+    ASSERT_EQ(object_max - 1, static_cast<int>(objects.size()));
+    for (int i = 1; i < object_max; i++) {
+        const object_record& a = objects[i - 1];
+        const object_record& b = object_list[i];
+        EXPECT_EQ(std::make_tuple(a.kind, a.pos_y, a.pos_x, a.number, a.pval, a.tohit, a.held_m_idx),
+                  std::make_tuple(b.kind, b.pos_y, b.pos_x, b.number, b.pval, b.tohit, b.held_m_idx))
+            << "object " << i;
+    }
+    EXPECT_EQ(grid_object[objects[0].pos_y][objects[0].pos_x], piles) << "the pile is rebuilt in its order";
+    ASSERT_EQ(trap_max - 1, static_cast<int>(traps.size()));
+    for (int i = 1; i < trap_max; i++)
+        EXPECT_EQ(std::memcmp(&traps[i - 1], &trap_list[i], sizeof(trap_record)), 0) << "trap " << i;
+
+    EXPECT_EQ(inventory[0].kind, inv0.kind);
+    EXPECT_EQ(inventory[0].number, 3);
+    EXPECT_STREQ(intern_text(inventory[0].note), "@q1");
+    EXPECT_EQ(inventory[INVEN_WIELD].kind, inv0.kind);
+    EXPECT_EQ(player.pack_count, 1);
+    EXPECT_EQ(player.equip_count, 1);
+
+    EXPECT_EQ(race_memory[1].sights, 4);
+    EXPECT_EQ(race_memory[1].known_flags[3], 0u) << "flag word 4 is not kept";
+    EXPECT_EQ(race_memory[1].known_flags[0], monster_info[1].flags[0]);
+    EXPECT_EQ(message_count(), 2);
+    EXPECT_STREQ(message_text(0), "Second message.");
+    EXPECT_STREQ(message_text(1), "First message.");
+
+    EXPECT_FALSE(quick_mode);
+    for (int want : draws) EXPECT_EQ(random_below(100000), want) << "the generator resumes";
+}
+
+TEST_F(SaveTest, CodingAndRecordSizes)
+{
+    save_writer w;
+    w.u8(0x41);
+    w.u8(0);
+    w.u8(0x41);
+    EXPECT_EQ(w.bytes, (std::vector<std::uint8_t>{0x41, 0x41, 0x00})) << "first unchanged, 0 repeats";
+    EXPECT_EQ(w.value_sum, 0x82u);
+    EXPECT_EQ(w.stored_sum, 0x82u);
+
+    save_reader r;
+    r.data = w.bytes.data();
+    r.size = w.bytes.size();
+    EXPECT_EQ(r.u8(), 0x41);
+    EXPECT_EQ(r.u8(), 0);
+    EXPECT_EQ(r.u8(), 0x41);
+    EXPECT_FALSE(r.failed);
+    EXPECT_EQ(r.u8(), 0);
+    EXPECT_TRUE(r.failed) << "reading past the end";
+
+    save_writer item;
+    object_record o{};
+    o.kind = 1;
+    write_item(item, o);
+    EXPECT_EQ(item.bytes.size(), 13u);
+
+    save_writer memory;
+    write_memory(memory, monster_memory{});
+    EXPECT_EQ(memory.bytes.size(), 5u) << "mask and the three bytes always written";
+}
+
+TEST_F(SaveTest, LongRunsOfOneValueAreSplitAt255)
+{
+    player.level_height = 3;
+    player.level_width = 100;
+    generate_plain_level(3, 100);
+    for (int y = 0; y < 3; y++)
+        for (int x = 0; x < 100; x++) grid_feat[y][x] = FEAT_FLOOR;
+    player.pos_y = 1;
+    player.pos_x = 1;
+    ASSERT_TRUE(save_character());
+    // 300 equal grids do not fit one run: a length cut to a byte would lose 256 of them.
+    wipe_game();
+    bool loaded = false;
+    ASSERT_TRUE(load_character(&loaded));
+    ASSERT_TRUE(loaded);
+    int floors = 0;
+    for (int y = 0; y < 3; y++)
+        for (int x = 0; x < 100; x++) floors += grid_feat[y][x] == FEAT_FLOOR;
+    EXPECT_EQ(floors, 300);
+}
+
+TEST_F(SaveTest, DamagedOrTruncatedFilesAreRefused)
+{
+    make_game();
+    ASSERT_TRUE(save_character());
+    const std::string good = bytes();
+    struct damage {
+        const char* what;
+        std::string contents;
+    };
+    std::vector<damage> cases;
+    cases.push_back({"empty", ""});
+    cases.push_back({"header only", good.substr(0, 4)});
+    cases.push_back({"cut in the options", good.substr(0, 300)});
+    cases.push_back({"cut in the level", good.substr(0, good.size() / 2)});
+    cases.push_back({"last byte missing", good.substr(0, good.size() - 1)});
+    for (std::size_t pos : {std::size_t{10}, good.size() / 3, good.size() - 20, good.size() - 2}) {
+        std::string bad = good;
+        bad[pos] = static_cast<char>(bad[pos] ^ 0x5A);
+        cases.push_back({"changed byte", bad});
+    }
+    std::string old_version = good;
+    old_version[1] = 4;
+    cases.push_back({"0.4.2", old_version});
+
+    for (const damage& d : cases) {
+        ASSERT_TRUE(write_file(savefile_path, d.contents));
+        wipe_game();
+        init_messages();
+        bool loaded = true;
+        EXPECT_FALSE(load_character(&loaded)) << d.what;
+        EXPECT_FALSE(loaded) << d.what;
+        ASSERT_GT(message_count(), 0) << d.what;
+        EXPECT_NE(std::strstr(message_text(0), "用のセーブ・ファイル読み込み中にエラー発生("), nullptr) << d.what;
+    }
+
+    // A flipped byte in the middle is caught by the checks at the latest.
+    ASSERT_TRUE(write_file(savefile_path, good));
+    wipe_game();
+    bool loaded = false;
+    EXPECT_TRUE(load_character(&loaded)) << "the undamaged file still loads";
+    EXPECT_TRUE(loaded);
+}
+
+TEST_F(SaveTest, InvalidCharacterLevelsAreRefused)
+{
+    for (int lev : {0, 51}) {
+        player.lev = static_cast<std::int16_t>(lev);
+        player.dead = true;  // no level block needed
+        ASSERT_TRUE(save_character());
+        wipe_game();
+        term_clear();
+        bool loaded = true;
+        EXPECT_FALSE(load_character(&loaded));
+        char want[64];
+        std::snprintf(want, sizeof(want), "無効なプレイヤーのレベル(%d)です。", lev);
+        bool shown = false;
+        for (int y = 2; y < 24; y++) shown |= row(y) == want;
+        EXPECT_TRUE(shown) << lev;
+        make_character();
+    }
+}
+
+// File calls that fail the way a full disk or a failing rename does.
+std::int64_t failing_write(int, const void*, std::size_t) { return -1; }
+int failing_rename(const char*, const char*) { return -1; }
+
+TEST_F(SaveTest, FailedWriteKeepsThePreviousSavefile)
+{
+    make_game();
+    ASSERT_TRUE(save_character());
+    const std::string good = bytes();
+    ASSERT_FALSE(good.empty());
+    player.gold = 999999;
+
+    file_system_calls full_disk = default_file_calls();
+    full_disk.write = failing_write;
+    file_system_calls stuck = default_file_calls();
+    stuck.rename = failing_rename;
+    for (const file_system_calls* calls : {&full_disk, &stuck}) {
+        set_file_calls(calls);
+        EXPECT_FALSE(save_character());
+        set_file_calls(nullptr);
+        EXPECT_EQ(bytes(), good) << "the previous savefile is untouched";
+        EXPECT_FALSE(file_exists((std::string(savefile_path) + ".new").c_str()));
+    }
+    wipe_game();
+    bool loaded = false;
+    ASSERT_TRUE(load_character(&loaded));
+    EXPECT_EQ(player.gold, 1234);
+}
+
+TEST_F(SaveTest, DeadCharacterBecomesTheNextTemplate)
+{
+    player.dead = true;
+    ASSERT_TRUE(save_character());
+    const std::uint16_t revivals = revival_count;
+    wipe_game();
+    previous_character_available = false;
+    bool loaded = true;
+    ASSERT_TRUE(load_character(&loaded));
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(player.dead);
+    EXPECT_EQ(game_turn, 0);
+    EXPECT_EQ(revival_count, revivals + 1);
+    EXPECT_TRUE(previous_character_available);
+    EXPECT_EQ(player.lev, 7) << "kept as the template";
+}
+
+TEST_F(SaveTest, MissingFileStartsANewGameAndCompressionKeepsForty)
+{
+    bool loaded = true;
+    EXPECT_TRUE(load_character(&loaded));
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(game_turn, 0) << "loading starts from turn 0";
+
+    game_turn = 100;
+    player.dead = true;
+    char note[16];
+    for (int i = 0; i < 200; i++) {
+        std::snprintf(note, sizeof(note), "note %d", i);
+        log_message(note, MSG_GENERIC);
+    }
+    set_option(opt::compress_savefile, true);
+    ASSERT_TRUE(save_character());
+    wipe_game();
+    ASSERT_TRUE(load_character(&loaded));
+    // The log also holds nothing but what was loaded (a dead character's file).
+    int notes = 0;
+    for (int age = 0; age < message_count(); age++) notes += std::strncmp(message_text(age), "note ", 5) == 0;
+    EXPECT_EQ(notes, 40);
+    EXPECT_STREQ(message_text(0), "note 199");
+}
+
+}  // namespace

@@ -305,7 +305,7 @@ bool write_file_bytes(const char* path, const std::vector<std::uint8_t>& bytes)
 
 bool save_character()
 {
-    if (!savefile_path[0]) return false;
+    if (!savefile_path[0] || !limits) return false;
     char new_path[path_max], old_path[path_max];
     const int new_len = std::snprintf(new_path, sizeof(new_path), "%s.new", savefile_path);
     const int old_len = std::snprintf(old_path, sizeof(old_path), "%s.old", savefile_path);

@@ -675,6 +675,10 @@ bool load_character(bool* loaded)
     probe.reset();
 
     version_info v{0, 0, 0};
+    if (!limits) {
+        report_failure(v, "セーブ・ファイルを解析できません");
+        return false;
+    }
     std::vector<std::uint8_t> bytes;
     if (!read_whole_file(savefile_path, &bytes)) {
         report_failure(v, "セーブ・ファイルをオープンできません");
@@ -722,6 +726,9 @@ bool load_character(bool* loaded)
         return true;
     }
     *loaded = true;
+    // Everything derived from the character is computed again.
+    player.pending_update |= PU_BONUS | PU_TORCH | PU_HP | PU_MANA | PU_SPELLS | PU_VIEW | PU_MONSTERS;
+    player.pending_window |= PW_ALL;
     if (player.hp >= 0) copy_bounded(player.cause_of_death, "(元気に生きている)", sizeof(player.cause_of_death));
     return true;
 }

@@ -1,12 +1,13 @@
-// Where a monster's turn hands over to its blows and spells (still stand-ins:
-// the blows land nothing and no spell is cast), and the short forms of the
+// Where a monster's turn hands over to its blows (monster/blows.cpp) and its
+// spells (still a stand-in: no spell is cast), and the short forms of the
 // damage and living checks that the monster's own turn uses.
 #include "monster/combat.h"
 
+#include "monster/blows.h"
 #include "monster/death.h"
 #include "monster/monster.h"
 
-void monster_attack_player(int) {}
+void monster_attack_player(int m_idx) { monster_melee_turn(m_idx); }
 
 bool monster_cast_spell(int) { return false; }
 

@@ -91,9 +91,34 @@ void write_knowledge(save_writer& w)
     // Alchemy: no recipe is known yet.
     w.u16(64);
     for (int i = 0; i < 64; i++) w.u8(0);
-    // Quests: none is in progress yet (kind 0 for every entry).
     w.u16(limits->quest_count);
-    for (int q = 0; q < limits->quest_count; q++) w.u8(0);
+    for (int q = 0; q < limits->quest_count; q++) {
+        const quest_entry& e = quest_info[q];
+        w.u8(e.quest_kind);
+        switch (e.quest_kind) {
+        case 1:
+        case 2:
+            w.u8(e.active_level);
+            w.s16(e.killed);
+            break;
+        case 3:
+        case 4:
+            w.u8(e.reward_kind);
+            w.u8(e.active_level);
+            w.u8(e.base_level);
+            w.s16(e.target);
+            w.s16(e.killed);
+            w.s16(e.to_kill);
+            w.u8(e.entered);
+            break;
+        case 5:
+            w.u8(e.reward_kind);
+            w.u8(e.active_level);
+            w.u8(e.base_level);
+            break;
+        default: break;
+        }
+    }
     w.u16(limits->artifact_count);
     for (int a = 0; a < limits->artifact_count; a++) w.u8(artifact_info[a].art_state);
 }

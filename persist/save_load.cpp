@@ -162,26 +162,42 @@ bool read_knowledge(save_reader& r)
         load_note_format("クエストが多すぎる(%u)！", count);
         return false;
     }
-    // Quests in progress are not kept yet: their records are read and passed over.
     for (unsigned q = 0; q < count && !r.failed; q++) {
-        switch (r.u8()) {
+        quest_entry& e = quest_info[q];
+        const std::uint8_t kind = r.u8();
+        switch (kind) {
         case 0: break;
         case 1:
         case 2:
-            r.u8();
-            r.s16();
+            e.active_level = r.u8();
+            e.killed = r.s16();
             break;
         case 3:
         case 4:
-            r.u8(), r.u8(), r.u8();
-            r.s16(), r.s16(), r.s16();
-            r.u8();
+            e.reward_kind = r.u8();
+            e.active_level = r.u8();
+            e.base_level = r.u8();
+            e.target = r.s16();
+            e.killed = r.s16();
+            e.to_kill = r.s16();
+            e.entered = r.u8();
             break;
-        case 5: r.u8(), r.u8(), r.u8(); break;
+        case 5:
+            e.reward_kind = r.u8();
+            e.active_level = r.u8();
+            e.base_level = r.u8();
+            break;
         default:
-            load_note("クエスト情報を読み込めません");
+            load_note("クエスト情報が異常です！");
             return false;
         }
+        // A quest's target is an index into the race or unique table.
+        const int target_limit = (kind == 2 || kind == 4) ? limits->unique_count : limits->monster_count;
+        if ((kind >= 1 && kind <= 4) && (e.target < 0 || e.target >= target_limit)) {
+            load_note("クエスト情報が異常です！");
+            return false;
+        }
+        e.quest_kind = kind;
     }
     fiddle_note("クエスト情報をロードしました");
 

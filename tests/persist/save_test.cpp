@@ -373,6 +373,80 @@ TEST_F(SaveTest, InvalidCharacterLevelsAreRefused)
     }
 }
 
+TEST_F(SaveTest, OutOfRangeIndicesAreRefused)
+{
+    // Each case writes a well-formed file (both checks pass) holding one bad index.
+    struct bad_case {
+        const char* what;
+        void (*damage)();
+        const char* note;  // the progress note that names the fault
+    };
+    const bad_case cases[] = {
+        {"carried kind", [] { inventory[1].kind = 30000; }, "持ち物情報を読み込むことができません"},
+        {"carried artifact index", [] { inventory[0].a_idx = 255; inventory[0].tval = TV_SWORD; },
+         "持ち物情報を読み込むことができません"},
+        {"monster race", [] { monster_list[1].r_idx = 30000; }, "モンスターを配置できない(1)！"},
+        {"monster unique", [] { monster_list[1].u_idx = -3; }, "モンスターを配置できない(1)！"},
+        {"monster off the level", [] { monster_list[1].pos_y = 250; }, "モンスターを配置できない(1)！"},
+        {"floor object off the level", [] {
+             object_list[1].held_m_idx = 0;
+             object_list[1].pos_x = 250;
+         },
+         "アイテム情報読み込みエラー"},
+        {"holder beyond the monsters", [] { object_list[1].held_m_idx = 30000; }, "無効なモンスターのインデックスです！"},
+        {"quest target", [] {
+             quest_info[0].quest_kind = 3;
+             quest_info[0].target = 30000;
+         },
+         "クエスト情報が異常です！"},
+        {"class", [] { player.pclass = 200; }, "無効なプレイヤーの職業(200)です。"},
+        {"race", [] { player.race = 200; }, "無効なプレイヤーの種族(200)です。"},
+    };
+    for (const bad_case& c : cases) {
+        make_game();
+        ASSERT_GT(monster_max, 1);
+        ASSERT_GT(object_max, 1);
+        inventory[1] = inventory[0];
+        const quest_entry quest0 = quest_info[0];
+        c.damage();
+        ASSERT_TRUE(save_character()) << c.what;
+        quest_info[0] = quest0;
+        wipe_game();
+        make_character();
+        bool loaded = true;
+        EXPECT_FALSE(load_character(&loaded)) << c.what;
+        EXPECT_FALSE(loaded) << c.what;
+        bool shown = false;
+        for (int y = 2; y < 24; y++) shown |= row(y).find(c.note) != std::string::npos;
+        EXPECT_TRUE(shown) << c.what;
+        quest_info[0] = quest0;
+        make_character();
+    }
+}
+
+TEST_F(SaveTest, QuestProgressIsKept)
+{
+    const quest_entry saved = quest_info[1];
+    quest_info[1].quest_kind = 3;
+    quest_info[1].target = 1;
+    quest_info[1].killed = 4;
+    quest_info[1].to_kill = 9;
+    quest_info[1].active_level = 12;
+    quest_info[1].base_level = 12;
+    quest_info[1].entered = 1;
+    player.dead = true;  // the character part alone
+    ASSERT_TRUE(save_character());
+    quest_info[1].killed = 0;
+    quest_info[1].entered = 0;
+    bool loaded = false;
+    ASSERT_TRUE(load_character(&loaded));
+    EXPECT_EQ(quest_info[1].killed, 4);
+    EXPECT_EQ(quest_info[1].to_kill, 9);
+    EXPECT_EQ(quest_info[1].entered, 1);
+    EXPECT_EQ(quest_info[1].active_level, 12);
+    quest_info[1] = saved;
+}
+
 // File calls that fail the way a full disk or a failing rename does.
 std::int64_t failing_write(int, const void*, std::size_t) { return -1; }
 int failing_rename(const char*, const char*) { return -1; }

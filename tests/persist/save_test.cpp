@@ -354,6 +354,32 @@ TEST_F(SaveTest, DamagedOrTruncatedFilesAreRefused)
     EXPECT_TRUE(loaded);
 }
 
+TEST_F(SaveTest, EveryChangedByteOrCutIsCaught)
+{
+    make_game();
+    ASSERT_TRUE(save_character());
+    const std::string good = bytes();
+    ASSERT_GT(good.size(), 100u);
+    // Positions spread over the whole file (header excluded), and the end.
+    std::vector<std::size_t> positions;
+    for (std::size_t pos = 4; pos < good.size(); pos += good.size() / 97 + 1) positions.push_back(pos);
+    positions.push_back(good.size() - 1);
+    for (std::size_t pos : positions) {
+        for (std::uint8_t change : {std::uint8_t{0x01}, std::uint8_t{0xFF}}) {
+            std::string bad = good;
+            bad[pos] = static_cast<char>(bad[pos] ^ change);
+            ASSERT_TRUE(write_file(savefile_path, bad));
+            wipe_game();
+            bool loaded = true;
+            EXPECT_FALSE(load_character(&loaded)) << "byte " << pos << " ^ " << int(change);
+        }
+        ASSERT_TRUE(write_file(savefile_path, good.substr(0, pos)));
+        wipe_game();
+        bool loaded = true;
+        EXPECT_FALSE(load_character(&loaded)) << "cut at " << pos;
+    }
+}
+
 TEST_F(SaveTest, InvalidCharacterLevelsAreRefused)
 {
     for (int lev : {0, 51}) {

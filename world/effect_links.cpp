@@ -4,6 +4,7 @@
 #include "world/effect_links.h"
 
 #include "core/random.h"
+#include "monster/death.h"
 #include "player/player.h"
 
 void add_timed_effect(timed_effect effect, int amount)
@@ -38,4 +39,4 @@ void enrage_monsters(int) {}
 void fire_strike(int damage, const char* cause) { absorb_damage(damage, cause); }
 void acid_strike(int damage, const char* cause) { absorb_damage(damage, cause); }
 void lightning_strike(int damage, const char* cause) { absorb_damage(damage, cause); }
-void gain_experience(int) {}
+void gain_experience(int amount) { add_experience(amount); }

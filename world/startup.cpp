@@ -8,16 +8,19 @@
 #include "core/text.h"
 #include "data/init.h"
 #include "data/monster_info.h"
+#include "monster/death.h"
 #include "monster/monster.h"
 #include "object/inven.h"
 #include "object/object.h"
 #include "persist/dump.h"
 #include "persist/pref.h"
+#include "player/melee.h"
 #include "player/timed.h"
 #include "ui/message.h"
 #include "ui/options.h"
 #include "world/game.h"
 #include "world/commands.h"
+#include "world/tick.h"
 #include "player/commands.h"
 
 #include <cstdio>
@@ -107,12 +110,14 @@ void init_game_data()
 
     show_status_line("[データの初期化中... (アロケーション)]");
     init_monsters();
+    init_melee();
     init_object_list();
 
     // Each part enters its commands and hooks once its data is ready.
     register_world_commands();
     register_player_commands();
     register_timed_effects();
+    check_experience_hook = settle_experience_level;
     register_dump_commands();
     register_object_commands();
 

@@ -323,6 +323,9 @@ TEST_F(TrapTest, DisarmingOutcomesFollowTheRolls)
     remove_trap_at(5, 15);
 
     grid_flags[6][15] |= grid_seen;
+    // A disarm earns experience: give the character a real experience factor.
+    player.exp_factor = 100;
+    player.lev = player.level_max = 1;
     struct {
         int skill;
         int removed_low, removed_high; // successes in 200
@@ -340,7 +343,8 @@ TEST_F(TrapTest, DisarmingOutcomesFollowTheRolls)
             if (gone) {
                 removed++;
                 EXPECT_FALSE(again);
-                EXPECT_EQ(last_message(), "トラップを解除した。");
+                // Experience for the disarm may raise the level, with its own messages after.
+                EXPECT_TRUE(said("トラップを解除した。"));
             } else if (again) {
                 failed++;
                 EXPECT_EQ(last_message(), "トラップの解除に失敗した。");

@@ -10,6 +10,9 @@
 #include "data/monster_info.h"
 #include "monster/death.h"
 #include "monster/monster.h"
+#include "object/describe.h"
+#include "object/inven.h"
+#include "object/object.h"
 #include "player/player.h"
 #include "player/timed.h"
 #include "ui/input.h"
@@ -100,6 +103,46 @@ constexpr std::array<int, 8> stun_low = {0, 1, 11, 21, 31, 41, 100, 200};
 constexpr std::array<int, 8> stun_high = {0, 5, 20, 40, 60, 80, 100, 200};
 
 int roll_range(int low, int high) { return low + random_below(high - low + 1); }
+
+// A random pack slot (up to ten tries) holding an object the test accepts; -1 none.
+int pick_pack_slot(bool (*fits)(const object_record& o))
+{
+    for (int tries = 0; tries < 10; tries++) {
+        int slot = random_below(INVEN_PACK);
+        if (inventory[slot].kind && fits(inventory[slot])) return slot;
+    }
+    return -1;
+}
+
+// "%s(%c)を%s盗まれた！" and the like: the item, its letter, and "一つ" out of a stack.
+void say_item_loss(int slot, const char* fmt)
+{
+    char name[160];
+    describe_object(name, sizeof name, inventory[slot], false, DESC_FULL);
+    message_format(MSG_THEFT, 0, fmt, name, slot_label(slot), inventory[slot].number > 1 ? "一つ" : "");
+}
+
+void lose_one_from_pack(int slot)
+{
+    pack_change_number(slot, -1);
+    pack_remove_empty(slot);
+    player.pending_notice |= PN_COMBINE | PN_REORDER;
+    player.pending_window |= PW_INVEN;
+}
+
+// One object of the pack slot goes to the monster (lost when nothing can hold it).
+void hand_to_monster(int m_idx, int slot)
+{
+    if (!object_list_ready()) return;
+    int o_idx = take_object_slot();
+    if (!o_idx) return;
+    object_record& o = object_at(o_idx);
+    o = inventory[slot];
+    o.number = 1;
+    o.next_o_idx = o.held_m_idx = 0;
+    o.pos_y = o.pos_x = 0;
+    if (!monster_carry(m_idx, o_idx)) remove_object(o_idx);
+}
 
 } // namespace
 
@@ -228,6 +271,55 @@ bool monster_melee_turn(int m_idx)
                 thief = true;
             }
             break;
+        case BLOW_EFFECT_UN_POWER: {
+            absorb_damage(damage, cause);
+            int slot = pick_pack_slot([](const object_record& o) {
+                return (o.tval == TV_STAFF || o.tval == TV_WAND) && o.pval > 0;
+            });
+            if (slot < 0) break;
+            object_record& o = inventory[slot];
+            const int heal = std::min<int>(o.pval * level * o.number, m->max_hp - m->hp);
+            m->hp = static_cast<std::int16_t>(m->hp + std::max(heal, 0));
+            message_print(MSG_ITEM_DAMAGE, 0, "ザックからエネルギーが吸い取られた！");
+            o.pval = 0;
+            if (player.health_who == m_idx) player.pending_redraw |= PR_HEALTH;
+            player.pending_notice |= PN_COMBINE | PN_REORDER;
+            player.pending_window |= PW_INVEN;
+            break;
+        }
+        case BLOW_EFFECT_EAT_ITEM: {
+            absorb_damage(damage, cause);
+            if (dodges_theft()) {
+                message_print(MSG_RESIST, 0, "しかしあわててザックを取り返した！");
+                thief = true;
+                break;
+            }
+            int slot = pick_pack_slot([](const object_record& o) { return !object_is_artifact(o); });
+            if (slot < 0) break;
+            say_item_loss(slot, "%s(%c)を%s盗まれた！");
+            hand_to_monster(m_idx, slot);
+            lose_one_from_pack(slot);
+            thief = true;
+            break;
+        }
+        case BLOW_EFFECT_EAT_FOOD: {
+            absorb_damage(damage, cause);
+            int slot = pick_pack_slot([](const object_record& o) { return o.tval == TV_FOOD; });
+            if (slot < 0) break;
+            say_item_loss(slot, "%s(%c)を%s食べられてしまった！");
+            lose_one_from_pack(slot);
+            break;
+        }
+        case BLOW_EFFECT_EAT_LITE: {
+            absorb_damage(damage, cause);
+            object_record& light = inventory[INVEN_LIGHT];
+            if (light.kind && light.timeout > 0 && !object_is_artifact(light)) {
+                light.timeout = static_cast<std::int16_t>(std::max(1, light.timeout - (250 + random_1_to(250))));
+                if (!player.blind) message_print(MSG_EFFECT, 0, "明かりが暗くなってしまった。");
+                player.pending_window |= PW_EQUIP;
+            }
+            break;
+        }
         case BLOW_EFFECT_ACID:
             message_print(MSG_MONSTER, 0, "酸を浴びせられた！");
             acid_strike(damage, cause);
@@ -326,7 +418,7 @@ bool monster_melee_turn(int m_idx)
                 absorb_damage(damage, cause);
                 drain_stat(blow.effect - BLOW_EFFECT_LOSE_STR, 1, false, true);
             } else if (blow.effect != BLOW_EFFECT_NONE) {
-                // HURT, and the item effects whose pack handling is not written yet.
+                // HURT, and rust and rot until the element damage to the pack exists.
                 absorb_damage(damage, cause);
             }
             break;

@@ -4,6 +4,8 @@
 
 #include "monster/blows.h"
 #include "monster/combat.h"
+#include "object/inven.h"
+#include "object/object.h"
 #include "player/tables.h"
 #include "tests/monster/monster_fixture.h"
 
@@ -188,6 +190,48 @@ TEST_F(BlowsTest, AGoldThiefStealsAndVanishes)
     EXPECT_EQ(last_message(), "突如、煙が立ち昇った！");
     EXPECT_GE(grid_distance(5, 11, monster_list[m].pos_y, monster_list[m].pos_x), 2) << "it vanished";
     player.paralyzed = 0;
+}
+
+TEST_F(BlowsTest, DrainingChargesAndDimmingTheLight)
+{
+    int m = goblin_with({{BLOW_TOUCH, BLOW_EFFECT_UN_POWER, 0, 0}, {BLOW_TOUCH, BLOW_EFFECT_EAT_LITE, 0, 0}});
+    ASSERT_NE(m, 0);
+    player.ac = -1;
+    player.blind = 0;
+    monster_list[m].max_hp = 200;
+    monster_list[m].hp = 10;
+    object_record staff{};
+    staff.kind = 1;
+    staff.tval = TV_STAFF;
+    staff.pval = 5;
+    staff.number = 1;
+    for (int slot = 0; slot < INVEN_PACK; slot++) inventory[slot] = staff; // whichever slot is picked
+    object_record torch{};
+    torch.kind = 2;
+    torch.tval = TV_LIGHT;
+    torch.number = 1;
+    torch.timeout = 1000;
+    inventory[INVEN_LIGHT] = torch;
+
+    int drained = 0;
+    for (int i = 0; i < 40 && !drained; i++) {
+        monster_melee_turn(m);
+        for (int slot = 0; slot < INVEN_PACK; slot++) drained += inventory[slot].pval == 0;
+    }
+    EXPECT_EQ(drained, 1) << "one staff loses its charges";
+    EXPECT_EQ(monster_list[m].hp, 10 + 5 * 3) << "healed by charges times level";
+    EXPECT_TRUE(said("ザックからエネルギーが吸い取られた！", 4));
+
+    for (int i = 0; i < 40 && inventory[INVEN_LIGHT].timeout == 1000; i++) monster_melee_turn(m);
+    EXPECT_GE(inventory[INVEN_LIGHT].timeout, 1000 - 500);
+    EXPECT_LE(inventory[INVEN_LIGHT].timeout, 1000 - 251);
+    EXPECT_TRUE(said("明かりが暗くなってしまった。", 4));
+
+    inventory[INVEN_LIGHT].a_idx = 1;
+    const int fuel = inventory[INVEN_LIGHT].timeout;
+    for (int i = 0; i < 10; i++) monster_melee_turn(m);
+    EXPECT_EQ(inventory[INVEN_LIGHT].timeout, fuel) << "an artifact light keeps its fuel";
+    for (auto& o : inventory) o = object_record{};
 }
 
 } // namespace

@@ -329,8 +329,13 @@ bool read_spells(save_reader& r)
     }
     for (unsigned i = 0; i < PY_SPELL_ORDER; i++) {
         if (i < spells) {
-            player.spell_order[i][0] = r.u8();
-            player.spell_order[i][1] = r.u8();
+            const std::uint8_t book = r.u8(), spell = r.u8();
+            // (99, 99) marks an empty entry; others name a book slot and a bit of its masks.
+            if (!(book == 99 && spell == 99) && (book >= PY_BOOK_COUNT || spell >= 16)) {
+                load_note_format("Too many (%u) ordered spells!", i);
+                return false;
+            }
+            player.spell_order[i] = {book, spell};
         } else {
             player.spell_order[i] = {99, 99};
         }
@@ -449,7 +454,19 @@ bool read_level(save_reader& r)
             grid_flags[y][x] = static_cast<std::uint8_t>(v & 0x0F);
         }))
         return false;
-    if (!read_runs(r, height, width, [](int y, int x, std::uint8_t v) { set_grid_feat(y, x, v); })) return false;
+    bool bad_feature = false;
+    if (!read_runs(r, height, width, [&bad_feature](int y, int x, std::uint8_t v) {
+            if (v >= limits->terrain_count) {
+                bad_feature = true;
+                return;
+            }
+            set_grid_feat(y, x, v);
+        }))
+        return false;
+    if (bad_feature) {
+        load_note("地形情報が異常です！");
+        return false;
+    }
 
     player.depth = static_cast<std::int16_t>(depth);
     place_player(py, px);
@@ -459,11 +476,21 @@ bool read_level(save_reader& r)
     }
 
     for (auto& row : block_room_map)
-        for (std::uint8_t& v : row) v = r.u8();
+        for (std::uint8_t& v : row) {
+            v = r.u8();
+            if (v >= ROOM_DESC_MAX) {
+                load_note("部屋情報が異常です！");
+                return false;
+            }
+        }
     for (int room = 1; room < ROOM_DESC_MAX; room++) {
         room_description& d = room_descriptions[room];
         d.kind = r.u8();
         d.seen = r.u8() ? 1 : 0;
+        if (d.kind > ROOM_DESC_QUEST) {
+            load_note("部屋情報が異常です！");
+            return false;
+        }
         if (d.kind) continue;
         for (int i = 0; i <= ROOM_ELEMENTS_MAX; i++) {
             std::int16_t e = r.s16();

@@ -114,6 +114,9 @@ bool read_item(save_reader& r, object_record* o)
     if (!o->kind) return true;  // the caller refuses empty records where they matter
 
     const kind_entry& k = kind_info[o->kind];
+    // The class and subclass are the kind's (they index tables by class).
+    o->tval = k.tval;
+    o->sval = k.sval;
     if (k.cost <= 0) o->ident |= IDENT_BROKEN;
 
     if (!keeps_own_bonuses(o->tval)) {

@@ -409,7 +409,15 @@ TEST_F(SaveTest, OutOfRangeIndicesAreRefused)
     };
     const bad_case cases[] = {
         {"carried kind", [] { inventory[1].kind = 30000; }, "持ち物情報を読み込むことができません"},
-        {"carried artifact index", [] { inventory[0].a_idx = 255; inventory[0].tval = TV_SWORD; },
+        {"carried artifact index",
+         [] {
+             for (int k = 1; k < limits->kind_count; k++)
+                 if (tval_is_weapon(kind_info[k].tval)) {
+                     inventory[1].kind = static_cast<std::int16_t>(k);
+                     break;
+                 }
+             inventory[1].a_idx = 255;
+         },
          "持ち物情報を読み込むことができません"},
         {"monster race", [] { monster_list[1].r_idx = 30000; }, "モンスターを配置できない(1)！"},
         {"monster unique", [] { monster_list[1].u_idx = -3; }, "モンスターを配置できない(1)！"},
@@ -434,9 +442,12 @@ TEST_F(SaveTest, OutOfRangeIndicesAreRefused)
         ASSERT_GT(object_max, 1);
         inventory[1] = inventory[0];
         const quest_entry quest0 = quest_info[0];
+        const monster_record monster1 = monster_list[1];
         c.damage();
         ASSERT_TRUE(save_character()) << c.what;
+        // Only the file is damaged: the game in memory is put right again.
         quest_info[0] = quest0;
+        monster_list[1] = monster1;
         wipe_game();
         make_character();
         bool loaded = true;

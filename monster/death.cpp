@@ -9,6 +9,7 @@
 #include "data/monster_info.h"
 #include "data/player_info.h"
 #include "monster/monster.h"
+#include "object/floor.h"
 #include "object/object.h"
 #include "player/player.h"
 #include "player/points.h"
@@ -16,7 +17,9 @@
 #include "ui/message.h"
 #include "ui/options.h"
 #include "world/game.h"
+#include "world/cave.h"
 #include "world/generate.h"
+#include "world/view.h"
 
 namespace {
 
@@ -177,7 +180,10 @@ void on_monster_death(int m_idx)
         }
     }
     m->first_held = 0;
-    if (!object_list_ready()) return;
+    if (!object_list_ready()) {
+        settle_quest_kill(m->r_idx, m->u_idx, y, x);
+        return;
+    }
 
     if (f1 & MON1_DROP_CHOSEN) {
         drop_chosen_artifact(TV_HAFTED, 50, 141, y, x);
@@ -228,6 +234,67 @@ void on_monster_death(int m_idx)
         if (f1 & MON1_DROP_GREAT) memory_learn(*m, LEARN_FLAGS1, MON1_DROP_GREAT, false);
         player.pending_window |= PW_MONSTER;
     }
+
+    settle_quest_kill(m->r_idx, m->u_idx, y, x);
+}
+
+void settle_quest_kill(int r_idx, int u_idx, int y, int x)
+{
+    if (player.depth <= 0 || !quest_info) return;
+    bool quest_level = false, fixed_done = false, any_done = false, guild_done = false;
+    int fixed_open = 0;
+    for (int q = 0; q < quest_head.record_count; q++) {
+        quest_entry& e = quest_info[q];
+        if (e.active_level != 0 && e.active_level == player.depth) {
+            quest_level = true;
+            const bool race_quest = e.quest_kind == QUEST_FIXED_RACE || e.quest_kind == QUEST_GUILD_RACE;
+            const bool unique_quest = e.quest_kind == QUEST_FIXED_UNIQUE || e.quest_kind == QUEST_GUILD_UNIQUE;
+            if ((race_quest && e.target == r_idx) || (unique_quest && u_idx && e.target == u_idx)) {
+                e.killed++;
+                if (e.killed >= e.to_kill) {
+                    e.active_level = 0;
+                    any_done = true;
+                    if (e.quest_kind == QUEST_FIXED_RACE || e.quest_kind == QUEST_FIXED_UNIQUE) fixed_done = true;
+                    else guild_done = true;
+                }
+            }
+        }
+        if ((e.quest_kind == QUEST_FIXED_RACE || e.quest_kind == QUEST_FIXED_UNIQUE) && e.active_level != 0) fixed_open++;
+    }
+    if (!quest_level || !any_done) return;
+    if (fixed_done) {
+        if (fixed_open > 0) {
+            create_magic_stairs(y, x);
+            player.fame = static_cast<std::int16_t>(player.fame + 10);
+        } else {
+            player.winner = 1;
+            player.pending_redraw |= PR_TITLE;
+            player.fame = static_cast<std::int16_t>(player.fame + 50);
+            message_print(MSG_QUEST_SUCCEED, 0, "*** おめでとう ***");
+            message_print(MSG_QUEST_SUCCEED, 0, "あなたはゲームをコンプリートしました。");
+            message_print(MSG_QUEST_SUCCEED, 0, "準備が整ったら引退(自殺コマンド)しても結構です。");
+        }
+    } else if (guild_done) {
+        message_print(MSG_QUEST_SUCCEED, 0, "クエストを達成した！  ギルドに行って報酬を受け取ろう！");
+    }
+}
+
+void create_magic_stairs(int y, int x)
+{
+    for (int tries = 0; tries < 1000; tries++) {
+        const int f = grid_feat[y][x];
+        const bool bad = f > 27 || f == 2 || f == 3 || (object_list_ready() && pile_has_artifact(y, x));
+        if (!bad) break;
+        int ny = y, nx = x;
+        scatter_near(&ny, &nx, y, x, 1);
+        y = ny;
+        x = nx;
+    }
+    if (object_list_ready()) remove_pile(y, x);
+    message_print(MSG_QUEST_SUCCEED, 0, "魔法の階段が現れた...");
+    set_grid_feat(y, x, 3);
+    player.pending_update |= PU_VIEW | PU_LIGHT | PU_MONSTERS;
+    player.pending_redraw |= PR_MAP;
 }
 
 // --- Experience --------------------------------------------------------------

@@ -15,6 +15,12 @@ bool damage_monster(int m_idx, int damage, bool* fear, const char* note);
 // Drops what a dying monster carried and its treasure.
 void on_monster_death(int m_idx);
 
+// Counts a kill towards the open quests of this depth; a finished quest is
+// announced, a finished fixed quest opens stairs at (y, x) or wins the game.
+void settle_quest_kill(int r_idx, int u_idx, int y, int x);
+// Down stairs at (y, x) or the nearest grid that may take them.
+void create_magic_stairs(int y, int x);
+
 // Experience for killing such a monster at the character's level: whole
 // points and thousandths of a point.
 struct kill_experience {

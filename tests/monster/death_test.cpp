@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "data/player_info.h"
 #include "monster/combat.h"
 #include "monster/death.h"
 #include "player/tables.h"
@@ -217,6 +218,50 @@ TEST_F(DeathTest, WoundTextsForLivingAndOtherMonsters)
     char tiny[6];
     monster_health_text(tiny, sizeof tiny, rat);
     EXPECT_LT(std::string(tiny).size(), sizeof tiny) << "the text stays within its buffer";
+}
+
+TEST_F(DeathTest, QuestKillsOpenStairsAnnounceGuildQuestsAndWinTheGame)
+{
+    quest_entry quests[3]{};
+    quests[0] = {0, 0, 3, 0, 2, QUEST_FIXED_RACE, 0, 5, 5, 0, 0};   // two goblins on depth 5
+    quests[1] = {0, 0, 1, 0, 1, QUEST_FIXED_UNIQUE, 0, 5, 5, 0, 0}; // Garm on depth 5, later
+    quests[2] = {0, 0, 4, 0, 1, QUEST_GUILD_RACE, 0, 5, 5, 0, 0};   // a hound for the guild
+    quest_entry* saved = quest_info;
+    const int saved_count = quest_head.record_count;
+    quest_info = quests;
+    quest_head.record_count = 3;
+    player.winner = 0;
+
+    int g = put_with(3, 1, true);
+    ASSERT_TRUE(damage_monster(g, 5, nullptr));
+    EXPECT_EQ(quests[0].killed, 1);
+    EXPECT_EQ(quests[0].active_level, 5) << "one of two";
+    g = put_with(3, 1, true);
+    ASSERT_TRUE(damage_monster(g, 5, nullptr));
+    EXPECT_EQ(quests[0].active_level, 0);
+    EXPECT_EQ(last_message(), "魔法の階段が現れた...");
+    EXPECT_EQ(grid_feat[2][5], 3) << "down stairs where it died";
+    EXPECT_EQ(player.fame, 10);
+
+    int h = put_with(4, 1, true);
+    ASSERT_TRUE(damage_monster(h, 5, nullptr));
+    EXPECT_EQ(last_message(), "クエストを達成した！  ギルドに行って報酬を受け取ろう！");
+
+    // The last fixed quest wins the game.
+    int garm = 0;
+    ASSERT_TRUE(spawn_one_monster(3, 3, 6, 1, false, PLACE_UNIQUE));
+    garm = grid_monster[3][3];
+    monster_list[garm].visible = 1;
+    monster_list[garm].hp = 1;
+    ASSERT_TRUE(damage_monster(garm, 5, nullptr));
+    EXPECT_EQ(player.winner, 1);
+    EXPECT_EQ(player.fame, 10 + 1 + 50) << "a unique adds one, winning fifty";
+    EXPECT_EQ(last_message(), "準備が整ったら引退(自殺コマンド)しても結構です。");
+    EXPECT_TRUE(unique_info[1].unique_dead);
+
+    player.winner = 0;
+    quest_info = saved;
+    quest_head.record_count = saved_count;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // and memory records start with a mask of the optional fields present.
 #include "persist/save_records.h"
 
+#include "core/japanese.h"
 #include "core/text.h"
 #include "data/flag_names.h"
 #include "data/limits.h"
@@ -110,6 +111,7 @@ bool read_item(save_reader& r, object_record* o)
     if (r.failed) return false;
 
     if (o->kind < 0 || o->kind >= limits->kind_count) return false;
+    to_sjis_if_euc(note);
     if (note[0]) o->note = static_cast<std::uint16_t>(intern_add(note));
     if (!o->kind) return true;  // the caller refuses empty records where they matter
 

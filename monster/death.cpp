@@ -2,6 +2,7 @@
 // carried objects and treasure dropped, and the character's level changes.
 #include "monster/death.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/random.h"
@@ -344,7 +345,10 @@ void settle_experience_level()
     }
     while (player.lev < PY_MAX_LEVEL && player.exp >= experience_for_level(player.lev, player.exp_factor)) {
         player.lev++;
-        if (player.lev > player.level_max) player.level_max = player.lev;
+        if (player.lev > player.level_max) {
+            if (p_race_info && p_race_info[player.race].form_group != FORM_NONE) form_change();
+            player.level_max = player.lev;
+        }
         message_format(MSG_LEVEL, 0, "レベル %d にようこそ。", player.lev);
         request_level_redraw();
         level_gain_announce = true;
@@ -359,6 +363,30 @@ void settle_experience_level()
         flush_pending();
         level_gain_announce = false;
     }
+}
+
+void form_change()
+{
+    const int group = p_race_info ? static_cast<int>(p_race_info[player.race].form_group) : static_cast<int>(FORM_NONE);
+    if (group == FORM_NONE) return;
+    if (group == FORM_DEMON) {
+        player.height = static_cast<std::int16_t>(player.height + 5 + random_below(2));
+        player.weight = static_cast<std::int16_t>(player.weight + 8 + random_below(4));
+    }
+    const level_form_table& forms = group == FORM_DEMON ? demon_forms : angel_forms;
+    const int new_band = std::min(player.lev / 5, FORM_BANDS - 1);
+    const int old_band = std::min((player.lev - 1) / 5, FORM_BANDS - 1);
+    const level_form& now = forms[new_band];
+    const level_form& before = forms[old_band];
+    if (std::strcmp(now.name, before.name) != 0) {
+        message_format(MSG_LEVEL, 0, "%s力があなたの体を通して流れた。", group == FORM_DEMON ? "邪悪な" : "聖なる");
+        message_format(MSG_LEVEL, 0, "あなたは%sに変化した！", now.display_name);
+    }
+    if (now.power != before.power && now.recharge != before.recharge) {
+        message_print(MSG_LEVEL, 0, before.power ? "種族の能力が変化した！" : "種族の能力を得た！");
+        player.racial_power_timer = 0;
+    }
+    player.pending_redraw |= PR_MISC | PR_STATS;
 }
 
 // --- Wounds --------------------------------------------------------------------

@@ -37,6 +37,9 @@ void add_experience(std::int32_t amount);
 void remove_experience(std::int32_t amount);
 // True when drained experience came back.
 bool restore_experience();
+// The level-form change of a race with a form group (on reaching a new
+// highest level, before level_max is raised).
+void form_change();
 // Clamps the experience and raises or lowers the level to match it.
 void settle_experience_level();
 

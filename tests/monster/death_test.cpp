@@ -264,4 +264,42 @@ TEST_F(DeathTest, QuestKillsOpenStairsAnnounceGuildQuestsAndWinTheGame)
     quest_head.record_count = saved_count;
 }
 
+TEST_F(DeathTest, LevelFormsChangeOnNewLevelsOnlyAndAngelsHalveGoodKills)
+{
+    p_race_entry races[1]{};
+    races[0].form_group = FORM_ANGEL;
+    p_race_entry* saved = p_race_info;
+    p_race_info = races;
+    player.race = 0;
+    player.lev = player.level_max = 4;
+    player.exp = player.exp_max = static_cast<std::int32_t>(experience_for_level(3, 100));
+    player.racial_power_timer = 30;
+
+    add_experience(static_cast<std::int32_t>(experience_for_level(4, 100)) - player.exp);
+    EXPECT_EQ(player.lev, 5);
+    EXPECT_TRUE(said("聖なる力があなたの体を通して流れた。", 20));
+    EXPECT_TRUE(said("あなたは暁翼に変化した！", 20));
+    EXPECT_TRUE(said("種族の能力が変化した！", 20));
+    EXPECT_EQ(player.racial_power_timer, 0);
+
+    // Regaining a drained level changes nothing.
+    remove_experience(10);
+    ASSERT_EQ(player.lev, 4);
+    player.racial_power_timer = 30;
+    const int before = message_count();
+    EXPECT_TRUE(restore_experience());
+    const int new_messages = message_count() - before;
+    EXPECT_EQ(player.lev, 5);
+    EXPECT_TRUE(said("レベル 5 にようこそ。", new_messages));
+    EXPECT_FALSE(said("あなたは暁翼に変化した！", new_messages));
+    EXPECT_EQ(player.racial_power_timer, 30);
+
+    // Killing what is not evil is worth half to an angel; evil and uniques count in full.
+    player.lev = 10;
+    EXPECT_EQ(monster_exp(2, 0, 0).thousandths, 100);
+    EXPECT_EQ(monster_exp(3, 0, 0).thousandths, 500);
+    EXPECT_EQ(monster_exp(6, 0, 1).whole, 20);
+    p_race_info = saved;
+}
+
 } // namespace

@@ -352,6 +352,17 @@ TEST_F(SaveTest, DamagedOrTruncatedFilesAreRefused)
     bool loaded = false;
     EXPECT_TRUE(load_character(&loaded)) << "the undamaged file still loads";
     EXPECT_TRUE(loaded);
+
+    // A file of the previous compatible version loads and says it was converted.
+    std::string older = good;
+    older[2] = 1;
+    ASSERT_TRUE(write_file(savefile_path, older));
+    wipe_game();
+    loaded = false;
+    EXPECT_TRUE(load_character(&loaded));
+    EXPECT_TRUE(loaded);
+    ASSERT_GT(message_count(), 0);
+    EXPECT_STREQ(message_text(0), "バージョン 0.5.1 用のセーブ・ファイルを変換しました。");
 }
 
 TEST_F(SaveTest, EveryChangedByteOrCutIsCaught)
@@ -553,6 +564,22 @@ TEST_F(SaveTest, MissingFileStartsANewGameAndCompressionKeepsForty)
     for (int age = 0; age < message_count(); age++) notes += std::strncmp(message_text(age), "note ", 5) == 0;
     EXPECT_EQ(notes, 40);
     EXPECT_STREQ(message_text(0), "note 199");
+
+    // Without compression the whole log is kept.
+    for (int i = 0; i < 200; i++) {
+        std::snprintf(note, sizeof(note), "note %d", i);
+        log_message(note, MSG_GENERIC);
+    }
+    set_option(opt::compress_savefile, false);
+    game_turn = 100;
+    player.dead = true;
+    player.lev = 7;
+    ASSERT_TRUE(save_character());
+    wipe_game();
+    ASSERT_TRUE(load_character(&loaded));
+    notes = 0;
+    for (int age = 0; age < message_count(); age++) notes += std::strncmp(message_text(age), "note ", 5) == 0;
+    EXPECT_EQ(notes, 240) << "the 40 loaded before and the 200 after";
 }
 
 }  // namespace

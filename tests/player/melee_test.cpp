@@ -238,4 +238,44 @@ TEST_F(MeleeTest, MissesAndTheWizardDamageNote)
     set_option(opt::cheat_wizard, false);
 }
 
+TEST_F(MeleeTest, AnEvasiveMonsterSlipsAwayAndAWoundedOneFlees)
+{
+    int goblin = put(3, 5, 12);
+    ASSERT_NE(goblin, 0);
+    monster_list[goblin].visible = 1;
+    monster_list[goblin].hp = monster_list[goblin].max_hp = 30000;
+    monster_info[3].flags[1] |= MON2_EVASIVE;
+    player.blows = 3;
+    for (int i = 0; i < 30 && monster_list[goblin].pos_x == 12 && monster_list[goblin].pos_y == 5; i++) melee_attack(5, 12);
+    EXPECT_EQ(last_message(), "小鬼は魔法であなたの攻撃を回避した！");
+    const int y = monster_list[goblin].pos_y, x = monster_list[goblin].pos_x;
+    EXPECT_EQ(grid_monster[y][x], goblin);
+    EXPECT_GE(grid_distance(5, 12, y, x), 1);
+    EXPECT_LE(grid_distance(5, 12, y, x), 4);
+    EXPECT_TRUE(race_memory[3].known_flags[1] & MON2_EVASIVE);
+    monster_info[3].flags[1] &= ~MON2_EVASIVE;
+    remove_monster(goblin);
+
+    // A blow that leaves it near death usually sends it running.
+    player.skill_melee = 300;
+    player.blows = 1;
+    player.melee_dice = 1;
+    player.melee_sides = 1;
+    int fled = 0;
+    for (int i = 0; i < 20; i++) {
+        int m = put(3, 5, 12);
+        ASSERT_NE(m, 0);
+        monster_list[m].visible = 1;
+        monster_list[m].max_hp = 100;
+        monster_list[m].hp = 2;
+        melee_attack(5, 12);
+        if (monster_list[m].fear) {
+            fled++;
+            EXPECT_EQ(last_message(), "小鬼は恐怖して逃げ出した！");
+        }
+        remove_monster(m);
+    }
+    EXPECT_GE(fled, 12);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 #include "core/paths.h"
 #include "data/info.h"
@@ -111,5 +112,16 @@ struct bad_case {
     const char* body;
     int error;
 };
+
+// Compiles each bad body alone and checks the error it gives; frees the
+// header afterwards.
+inline void expect_errors(info_header* head, void (*init)(), std::initializer_list<bad_case> cases)
+{
+    for (const auto& c : cases) {
+        compiled r = compile_body(head, init, c.body);
+        EXPECT_EQ(r.error, c.error) << c.body;
+    }
+    free_info_header(head);
+}
 
 } // namespace edit_fixture

@@ -9,19 +9,6 @@
 
 using namespace edit_fixture;
 
-namespace {
-
-void expect_errors(info_header* head, void (*init)(), std::initializer_list<bad_case> cases)
-{
-    for (const auto& c : cases) {
-        compiled r = compile_body(head, init, c.body);
-        EXPECT_EQ(r.error, c.error) << c.body;
-    }
-    free_info_header(head);
-}
-
-} // namespace
-
 TEST(MonsterFile, GoodLines)
 {
     use_fixture_limits();

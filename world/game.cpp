@@ -104,6 +104,16 @@ void refresh_if(opt id)
     if (option_on(id)) term_refresh();
 }
 
+// The end of each step of a level-loop pass: pending work, the cursor on the
+// player, a refresh when asked for; true when the level is being left.
+bool settle_pass()
+{
+    flush_pending();
+    cursor_to_player();
+    refresh_if(opt::fresh_after);
+    return player.leave_level;
+}
+
 } // namespace
 
 const std::array<std::uint8_t, 200> speed_energy_table = make_speed_table();
@@ -344,23 +354,14 @@ void level_loop()
             player_turn();
         }
 
-        flush_pending();
-        cursor_to_player();
-        refresh_if(opt::fresh_after);
-        if (player.leave_level) break;
+        if (settle_pass()) break;
 
         run_monster_turns(100);
-        flush_pending();
-        cursor_to_player();
-        refresh_if(opt::fresh_after);
-        if (player.leave_level) break;
+        if (settle_pass()) break;
 
         world_tick();
         monster_upkeep();
-        flush_pending();
-        cursor_to_player();
-        refresh_if(opt::fresh_after);
-        if (player.leave_level) break;
+        if (settle_pass()) break;
 
         game_turn++;
     }
@@ -378,7 +379,6 @@ void start_game(bool new_game)
     if (!new_game || savefile_path[0]) {
         if (!load_game(&loaded)) fatal_exit("セーブファイルが壊れています");
     }
-    if (!loaded) level_ready = false;
     if (!settings.base_name[0]) copy_bounded(settings.base_name, "PLAYER", sizeof(settings.base_name));
 
     if (quick_mode) {

@@ -7,7 +7,9 @@ WINBUILD   ?= build/windows
 WINDIST    ?= $(WINBUILD)/Duskdelve
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play build test test-asan bench windows clean
+PREFIX     ?= /usr/local
+
+.PHONY: play build test test-asan bench windows install clean
 
 build:
 	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUSKDELVE_TESTS=OFF
@@ -30,6 +32,11 @@ bench:
 	@test -f $(BENCHBUILD)/build.ninja || cmake -S . -B $(BENCHBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUSKDELVE_BENCH=ON -DDUSKDELVE_TESTS=OFF
 	cmake --build $(BENCHBUILD) -j $(JOBS)
 	./$(BENCHBUILD)/bench/duskdelve_bench
+
+# Installs the program, its read-only data tree, the manual page and the
+# README under PREFIX (DESTDIR is honoured for staging).
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The Windows program cross-built with MinGW-w64: a folder holding
 # Duskdelve.exe beside a fresh lib/ tree, ready to be zipped.

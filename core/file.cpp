@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #ifdef _WIN32
+#include <direct.h>
 #include <fcntl.h>
 #include <io.h>
 #else
@@ -336,6 +337,19 @@ bool dir_exists(const char* path)
     if (resolve_path(resolved, sizeof(resolved), path) != 0) return false;
     struct stat info;
     return ::stat(resolved, &info) == 0 && (info.st_mode & S_IFMT) == S_IFDIR;
+}
+
+bool make_dir(const char* path, int mode)
+{
+    char resolved[path_max];
+    if (resolve_path(resolved, sizeof(resolved), path) != 0) return false;
+#ifdef _WIN32
+    (void)mode;
+    if (::_mkdir(resolved) == 0) return true;
+#else
+    if (::mkdir(resolved, static_cast<mode_t>(mode)) == 0) return true;
+#endif
+    return dir_exists(resolved);
 }
 
 int file_mod_time(const char* path, std::int64_t* seconds)

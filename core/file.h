@@ -96,6 +96,10 @@ bool file_exists(const char* path);
 // True when the path names an existing directory.
 bool dir_exists(const char* path);
 
+// Makes one directory with the given permission mode (ignored on Windows);
+// true when it was made or already exists as a directory.
+bool make_dir(const char* path, int mode);
+
 // The modification time of a file in seconds since the epoch: 0 and the
 // time in *seconds, or -1 when the file cannot be examined.
 int file_mod_time(const char* path, std::int64_t* seconds);

@@ -308,10 +308,17 @@ int try_load_info_file(const char* stem, info_header* head, cache_mode mode, cha
     format_into(file_name, sizeof file_name, "%s.txt", stem);
     join_path(text_path, sizeof text_path, dir_path(DIR_EDIT), file_name);
     format_into(file_name, sizeof file_name, "%s.raw", stem);
-    join_path(cache_path, sizeof cache_path, dir_path(DIR_DATA), file_name);
-
-    if (mode == CACHE_USE && file_exists(cache_path) && cache_is_current(cache_path, text_path) &&
-        read_cache_file(cache_path, head) == CACHE_READ_OK)
+    // An installed tree ships its caches read-only in the data directory; a
+    // cache the game makes itself goes to the cache directory (the same one
+    // inside a tree), which is read second.
+    char shipped_path[path_max];
+    join_path(shipped_path, sizeof shipped_path, dir_path(DIR_DATA), file_name);
+    join_path(cache_path, sizeof cache_path, dir_path(DIR_CACHE), file_name);
+    auto usable = [&](const char* path) {
+        return file_exists(path) && cache_is_current(path, text_path) && read_cache_file(path, head) == CACHE_READ_OK;
+    };
+    if (mode == CACHE_USE &&
+        (usable(shipped_path) || (std::strcmp(cache_path, shipped_path) != 0 && usable(cache_path))))
         return 0;
 
     std::size_t size = 0;

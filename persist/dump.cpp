@@ -34,9 +34,11 @@ using file_ptr = std::unique_ptr<std::FILE, text_file_closer>;
 constexpr char colour_letters[] = "dwsorgbuDWvyRGBU";
 static_assert(sizeof(colour_letters) == 17);
 
+// Dumps go to the dump directory: the user directory inside a tree, the
+// player's data directory when installed.
 bool user_file_path(char* buf, std::size_t size, const char* file_name)
 {
-    return join_path(buf, size, dir_path(DIR_USER), file_name) == 0 && buf[0];
+    return join_path(buf, size, dir_path(DIR_DUMP), file_name) == 0 && buf[0];
 }
 
 // Row y of the current terminal as text, trailing blanks removed.

@@ -1,6 +1,8 @@
-// edit_check LIBDIR: compiles all nineteen edit files of a converted (code page
-// 932) data tree from their text, prints each file's result and every error
-// report in UTF-8, and exits non-zero when any file fails. Caches are untouched.
+// edit_check [--write-caches] LIBDIR: compiles all nineteen edit files of a
+// converted (code page 932) data tree from their text, prints each file's
+// result and every error report in UTF-8, and exits non-zero when any file
+// fails. Caches are untouched unless --write-caches is given, which writes
+// every raw cache into the tree's data directory (the install ships them).
 #include <cstdio>
 #include <cstring>
 #include <iconv.h>
@@ -43,11 +45,12 @@ void flush_messages() { std::fflush(stdout); }
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 || argv[1][0] == '-') {
-        std::fprintf(stderr, "usage: %s LIBDIR   (a converted data tree, e.g. build/lib)\n", argv[0]);
+    const bool write_caches = argc == 3 && std::strcmp(argv[1], "--write-caches") == 0;
+    if (argc != 2 + write_caches || argv[argc - 1][0] == '-') {
+        std::fprintf(stderr, "usage: %s [--write-caches] LIBDIR   (a converted data tree, e.g. build/lib)\n", argv[0]);
         return 2;
     }
-    init_directories(argv[1]);
+    init_directories(argv[argc - 1]);
     set_info_message_hooks(print_message, flush_messages);
 
     int failed = 0;
@@ -60,7 +63,7 @@ int main(int argc, char** argv)
         }
         std::printf("%s\n", step.stem);
         std::fflush(stdout);
-        if (try_edit_file_step(step, CACHE_IGNORE, quit_text, sizeof quit_text) != 0) {
+        if (try_edit_file_step(step, write_caches ? CACHE_USE : CACHE_IGNORE, quit_text, sizeof quit_text) != 0) {
             std::printf("  FAILED: %s\n", to_utf8(quit_text).c_str());
             failed++;
             continue;

@@ -85,6 +85,9 @@ void show_status_line(const char* text)
 void init_file_paths(const char* lib_root)
 {
     init_directories(lib_root);
+    // An installed game makes the player's own directories on first use; one
+    // that cannot be made is reported as missing just below.
+    make_user_directories();
     for (int i = 0; i < DIR_COUNT; i++) {
         const char* dir = dir_path(static_cast<dir_index>(i));
         if (!dir_exists(dir)) fatal_exit_fmt("必要なディレクトリ[%s]が見あたりません。", dir);

@@ -616,7 +616,8 @@ void print_help(const char* prog)
                 "Duskdelve, a dungeon-exploration game in Japanese, played in the terminal.\n\n"
                 "  SAVEFILE            start the game saved in this file at once\n"
                 "  -n, --new           start a new game at once\n"
-                "  --lib DIR           use DIR as the data tree (default: lib beside the program)\n"
+                "  --lib DIR           use DIR as the data tree, keeping every file inside it\n"
+                "                      (default: lib beside the program, else the installed tree)\n"
                 "  --encoding NAME     terminal encoding: utf-8, euc-jp or sjis (default: the locale's)\n"
                 "  --no-subwindows     give the whole terminal to the main window\n"
                 "  --seed N            seed the random generator (repeatable games)\n"
@@ -737,9 +738,10 @@ int gcu_main(int argc, char** argv, const char* default_lib)
     }
 
     if (show_paths) {
-        static const char* const names[] = {"lib", "apex", "data", "edit", "file", "help", "save", "pref", "user", "xtra"};
         init_directories(lib);
-        for (int i = 0; i < DIR_COUNT; i++) std::printf("%-5s %s\n", names[i], dir_path(static_cast<dir_index>(i)));
+        std::printf("mode  %s\n", installed_layout() ? "installed" : "portable");
+        for (int i = 0; i < DIR_COUNT; i++)
+            std::printf("%-5s %s\n", dir_label(static_cast<dir_index>(i)), dir_path(static_cast<dir_index>(i)));
         return 0;
     }
 

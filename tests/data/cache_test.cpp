@@ -420,3 +420,40 @@ TEST_F(RawCache, CacheThatCannotBeReadBackEndsTheLoad)
         fs::remove(raw_path);
     }
 }
+
+// An installed tree: the shipped cache is read where it lies; a stale one is
+// rebuilt into the player's cache directory, which is used from then on, and
+// the read-only tree is never written.
+TEST_F(RawCache, InstalledTreeReadsShippedCachesAndRebuildsPerUser)
+{
+    ASSERT_EQ(load_terrain(), 0);  // the shipped cache, made beside the text
+    mark_cache('S');
+    const std::string home = make_temp_dir();
+    const user_directories dirs = choose_user_directories(nullptr, nullptr, nullptr, home.c_str());
+    set_user_directories(&dirs);
+    init_directories(lib.c_str());
+    set_user_directories(nullptr);
+    ASSERT_TRUE(make_user_directories());
+    const std::string user_raw = home + "/.cache/duskdelve/data/terrain.raw";
+
+    set_time_from_text(raw_path, 0);
+    ASSERT_EQ(load_terrain(), 0);
+    EXPECT_EQ(terrain_info[1].default_char, 'S');
+    EXPECT_FALSE(fs::exists(user_raw));
+
+    set_time_from_text(raw_path, -1);
+    const std::string shipped = read_file(raw_path);
+    ASSERT_EQ(load_terrain(), 0);
+    EXPECT_EQ(terrain_info[1].default_char, '.');
+    EXPECT_TRUE(fs::exists(user_raw));
+    EXPECT_EQ(read_file(raw_path), shipped);
+
+    // The player's cache now serves the next start.
+    fs::remove(text_path);
+    ASSERT_EQ(load_terrain(), 0);
+    EXPECT_EQ(terrain_info[1].default_char, 'S');  // the shipped one still comes first while readable
+    fs::remove(raw_path);
+    ASSERT_EQ(load_terrain(), 0);
+    EXPECT_EQ(terrain_info[1].default_char, '.');
+    init_directories(lib.c_str());
+}

@@ -337,7 +337,7 @@ bool monster_melee_turn(int m_idx)
             break;
         case BLOW_EFFECT_COLD:
             message_print(MSG_MONSTER, 0, "全身が冷気で覆われた！");
-            absorb_damage(damage, cause); // no cold strike on the character's side yet
+            cold_strike(damage, cause);
             learn_player_weakness(m_idx, ATTACK_COLD);
             break;
         case BLOW_EFFECT_BLIND:
@@ -399,6 +399,12 @@ bool monster_melee_turn(int m_idx)
             }
             break;
         }
+        case BLOW_EFFECT_RUST:
+            shatter_strike(damage, cause);
+            break;
+        case BLOW_EFFECT_ROT:
+            rot_strike(damage, cause);
+            break;
         case BLOW_EFFECT_DISEASE:
             absorb_damage(damage, cause);
             if (!player.no_disease && !partial_resist_roll(RES_DISEASE)) set_diseased(player.diseased + 6 + random_below(level));
@@ -418,7 +424,7 @@ bool monster_melee_turn(int m_idx)
                 absorb_damage(damage, cause);
                 drain_stat(blow.effect - BLOW_EFFECT_LOSE_STR, 1, false, true);
             } else if (blow.effect != BLOW_EFFECT_NONE) {
-                // HURT, and rust and rot until the element damage to the pack exists.
+                // HURT.
                 absorb_damage(damage, cause);
             }
             break;

@@ -33,10 +33,6 @@ void forget_knowledge() {}
 bool curse_equipment() { return false; }
 bool curse_melee_weapon() { return false; }
 bool curse_body_armour() { return false; }
-void disenchant_equipment() {}
 void quake_area(int, int, int) {}
 void enrage_monsters(int) {}
-void fire_strike(int damage, const char* cause) { absorb_damage(damage, cause); }
-void acid_strike(int damage, const char* cause) { absorb_damage(damage, cause); }
-void lightning_strike(int damage, const char* cause) { absorb_damage(damage, cause); }
 void gain_experience(int amount) { add_experience(amount); }

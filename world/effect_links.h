@@ -7,6 +7,7 @@
 #pragma once
 
 #include "player/timed.h"
+#include "world/project.h" // the element strikes and disenchantment
 
 // The timed effects a trap can add to.
 enum timed_effect : int { TMD_SLOW, TMD_BLIND, TMD_CONFUSED, TMD_POISONED, TMD_PARALYZED, TMD_IMAGE, TMD_CUT, TMD_STUN };
@@ -23,12 +24,7 @@ void forget_knowledge();
 bool curse_equipment();
 bool curse_melee_weapon();
 bool curse_body_armour();
-void disenchant_equipment();
 void quake_area(int y, int x, int radius);
 // Wakes and angers the monsters that can hear (who: the monster that caused it, 0 none).
 void enrage_monsters(int who);
-// Element strikes on the player.
-void fire_strike(int damage, const char* cause);
-void acid_strike(int damage, const char* cause);
-void lightning_strike(int damage, const char* cause);
 void gain_experience(int amount);

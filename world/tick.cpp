@@ -20,7 +20,6 @@
 void (*quest_timeout_hook)() = nullptr;
 void (*store_maintain_hook)(int) = nullptr;
 void (*store_shuffle_hook)(int) = nullptr;
-bool (*disenchant_item_hook)() = nullptr;
 void (*check_experience_hook)() = nullptr;
 bool (*carried_object)(int, carried_view*) = nullptr;
 void (*carried_name)(int, char*, int) = nullptr;
@@ -116,12 +115,12 @@ void drain_experience()
 
 void disenchant_worn()
 {
-    if (!player.drain_item || !disenchant_item_hook) return;
+    if (!player.drain_item) return;
     const int r = random_below(1000);
     const int below = resist_roll(RES_DISEN) ? 1 : 50;
     if (r >= below) return;
     for (int tries = 0; tries < 10; tries++)
-        if (disenchant_item_hook()) break;
+        if (disenchant_equipment()) break;
 }
 
 void recall_countdown()

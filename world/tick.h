@@ -98,5 +98,4 @@ extern void (*squelch_sensed)(int slot);
 extern void (*quest_timeout_hook)();             // an active quest away from this depth may fail
 extern void (*store_maintain_hook)(int store);   // one store's turnover
 extern void (*store_shuffle_hook)(int store);    // a store gets a new owner
-extern bool (*disenchant_item_hook)();           // one try at disenchanting a worn item; true when it did
 extern void (*check_experience_hook)();          // the character level after experience changed

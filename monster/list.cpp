@@ -10,6 +10,7 @@
 #include "data/limits.h"
 #include "data/player_info.h"
 #include "monster/monster.h"
+#include "object/object.h"
 #include "persist/pref.h"
 #include "player/display.h"
 #include "player/player.h"
@@ -217,12 +218,11 @@ void move_monster_slot(int from, int to)
         grid_monster[m.pos_y][m.pos_x] = static_cast<std::int16_t>(to);
     if (player.health_who == from) player.health_who = static_cast<std::int16_t>(to);
     if (target.who == from) target.who = static_cast<std::int16_t>(to);
-    if (m.first_held && monster_rehome_hook) monster_rehome_hook(from, to);
+    // The record moves first: its hoard is found through the new slot.
     monster_list[to] = m;
     m = monster_record{};
+    if (monster_list[to].first_held) rehome_hoard(to);
 }
-
-void (*monster_rehome_hook)(int from, int to) = nullptr;
 
 void monster_list_compact(int count)
 {

@@ -168,10 +168,9 @@ void remove_monster_at(int y, int x);
 void monster_list_compact(int count);
 // Empties the list (leaving a level).
 void wipe_monsters();
-// Moves a record to a free slot, updating its grid, the health bar and the target.
+// Moves a record to a free slot, updating its grid, the health bar, the
+// target and the holder of every object it carries.
 void move_monster_slot(int from, int to);
-// Relinks the carried objects of a moved record (objects install it).
-extern void (*monster_rehome_hook)(int from, int to);
 // Exchanges what two grids hold (monsters or the player).
 void swap_occupants(int y1, int x1, int y2, int x2);
 // Recomputes visibility (and with full, the distance) of one or all monsters.

@@ -99,12 +99,6 @@ void hoard_drop_all(int m_idx)
     head = 0;
 }
 
-void hoard_rehome(int, int to)
-{
-    for (int i = monster_list[to].first_held; i; i = object_at(i).next_o_idx)
-        object_at(i).held_m_idx = static_cast<std::int16_t>(to);
-}
-
 std::int16_t* hoard_head(int m_idx) { return &monster_list[m_idx].first_held; }
 
 bool hoard_grid(int m_idx, int* y, int* x)
@@ -181,6 +175,12 @@ void monster_meets_objects(int m_idx, int y, int x)
 
 } // namespace
 
+void rehome_hoard(int m_idx)
+{
+    for (int i = monster_list[m_idx].first_held; i; i = object_at(i).next_o_idx)
+        object_at(i).held_m_idx = static_cast<std::int16_t>(m_idx);
+}
+
 void install_object_links()
 {
     carried_object = view_carried;
@@ -190,7 +190,6 @@ void install_object_links()
     learn_by_wear = wear_learn;
     monster_carry_hook = hoard_carry;
     monster_drop_all_hook = hoard_drop_all;
-    monster_rehome_hook = hoard_rehome;
     monster_meets_objects_hook = monster_meets_objects;
     monster_first_held = hoard_head;
     monster_grid_of = hoard_grid;
@@ -205,7 +204,6 @@ void remove_object_links()
     learn_by_wear = nullptr;
     monster_carry_hook = nullptr;
     monster_drop_all_hook = nullptr;
-    monster_rehome_hook = nullptr;
     monster_meets_objects_hook = nullptr;
     monster_first_held = nullptr;
     monster_grid_of = nullptr;

@@ -112,6 +112,9 @@ void remove_object(int o_idx);
 // Takes an object out of its pile or hoard, keeping its record.
 void unlink_object(int o_idx);
 void remove_pile(int y, int x);
+// Points every object of monster m_idx's hoard at that slot (after the
+// monster's record moved there).
+void rehome_hoard(int m_idx);
 void compress_objects(int size);
 void clear_object_list();
 // The number of objects in the pile on a grid.

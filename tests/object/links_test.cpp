@@ -85,4 +85,33 @@ TEST_F(LinksTest, MonstersTakeObjectsButNotArtifacts)
     monster_list[1] = monster_record{};
 }
 
+TEST_F(LinksTest, ClosingAGapInTheMonsterListMovesTheHoardWithItsHolder)
+{
+    init_monster_list();
+    // Slot 1 is free; the monster in slot 2 carries two objects.
+    monster_record m{};
+    m.r_idx = 1;
+    m.pos_y = 4;
+    m.pos_x = 5;
+    monster_list[2] = m;
+    grid_monster[4][5] = 2;
+    monster_max = 3;
+    monster_count = 1;
+    for (int n = 0; n < 2; n++) {
+        const int o = add_to_pile(4, 5, make(n ? TV_POTION : TV_SWORD, 1));
+        ASSERT_GT(o, 0);
+        ASSERT_EQ(monster_carry(2, o), o);
+    }
+    monster_list_compact(0);
+    ASSERT_EQ(monster_max, 2);
+    EXPECT_EQ(grid_monster[4][5], 1);
+    int held = 0;
+    for (int i = monster_list[1].first_held; i; i = object_at(i).next_o_idx, held++)
+        EXPECT_EQ(object_at(i).held_m_idx, 1) << "object " << i << " names its new holder";
+    EXPECT_EQ(held, 2);
+    monster_drop_all_hook(1);
+    monster_list[1] = monster_record{};
+    grid_monster[4][5] = 0;
+}
+
 } // namespace

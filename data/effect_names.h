@@ -386,5 +386,22 @@ static_assert(std::string_view(effect_names[EFFECT_DRAGON_MH]) == "DRAGON_MH");
 static_assert(std::string_view(effect_names[EFFECT_MUSIC_HORN]) == "MUSIC_HORN");
 static_assert(std::string_view(effect_names[EFFECT_PLEASING]) == "PLEASING");
 
+// The spell-request effects: their damage comes from a spell's power level
+// record, so only a spell can name them (an item naming one is refused).
+constexpr bool effect_is_spell_request(int e)
+{
+    switch (e) {
+    case EFFECT_BOLT_MISSILE_X: case EFFECT_BOLT_ACID_X: case EFFECT_BOLT_ELEC_X: case EFFECT_BOLT_FIRE_X:
+    case EFFECT_BOLT_COLD_X: case EFFECT_BOLT_POISON_X: case EFFECT_BOLT_MANA_X: case EFFECT_BOLT_NEXUS_X:
+    case EFFECT_BALL_ACID_X: case EFFECT_BALL_ELEC_X: case EFFECT_BALL_FIRE_X: case EFFECT_BALL_COLD_X:
+    case EFFECT_BALL_POISON_X: case EFFECT_BALL_COLD_ELEC_X: case EFFECT_BALL_FIRE_ACID_X: case EFFECT_BALL_ELEM_X:
+        return true;
+    default:
+        return false;
+    }
+}
+// The songs of the instruments (played by the magic code).
+constexpr bool effect_is_song(int e) { return e >= EFFECT_MUSIC_LYRE && e <= EFFECT_MUSIC_HARP; }
+
 // The effect with this exact name, or EFFECT_NONE.
 effect_index find_effect(std::string_view name);

@@ -61,10 +61,16 @@ int parse_object_flags(char* list, std::uint32_t* flags, const char* unknown_fmt
 }
 
 // The effect number of a name, with the note for an unknown one (0 then).
+// A spell-request effect takes its power from a spell, which an item does
+// not have: -1 with its note, and the line is refused.
 int lookup_activation(const char* name)
 {
     effect_index e = find_effect(name);
     if (e == EFFECT_NONE) info_note("未知の始動 '%s'。", name);
+    if (effect_is_spell_request(e)) {
+        info_note("呪文にしか使えない始動 '%s'。", name);
+        return -1;
+    }
     return e;
 }
 
@@ -149,6 +155,7 @@ int parse_kind_line(char* line, info_header* head)
         for (char* s = flag_list_start(line + 2); *s;) {
             char* next = next_flag_token(s);
             int e = lookup_activation(s);
+            if (e < 0) return PARSE_OUT_OF_RANGE;
             if (e) rec->activation = static_cast<std::int16_t>(e);
             s = next;
         }
@@ -223,7 +230,9 @@ int parse_artifact_line(char* line, info_header* head)
         char* colon = std::strchr(line + 2, ':');
         if (!colon) return PARSE_SYNTAX;
         *colon = '\0';
-        rec->activation = static_cast<std::int16_t>(lookup_activation(line + 2));
+        const int e = lookup_activation(line + 2);
+        if (e < 0) return PARSE_OUT_OF_RANGE;
+        rec->activation = static_cast<std::int16_t>(e);
         if (!colon[1] || scan_exact(colon + 1, v, 2)) return PARSE_SYNTAX;
         rec->recharge_time = static_cast<std::int16_t>(v[0]);
         rec->recharge_dice = static_cast<std::int16_t>(v[1]);

@@ -3,6 +3,7 @@
 #include "player/commands.h"
 
 #include "data/player_info.h"
+#include "object/effect.h"
 #include "player/bonus.h"
 #include "player/display.h"
 #include "player/move.h"
@@ -10,8 +11,6 @@
 #include "ui/command.h"
 #include "ui/message.h"
 #include "ui/target.h"
-
-void (*racial_effect_hook)(int effect) = nullptr;
 
 namespace {
 
@@ -64,7 +63,10 @@ void racial_power_command()
         message_print(MSG_FAIL, 0, "魂の穢れが能力の使用を妨げた！");
         return;
     }
-    if (racial_effect_hook) racial_effect_hook(form->power);
+    // Every other request field is 0 for the racial powers.
+    effect_request request{};
+    request.effect = static_cast<std::uint16_t>(form->power);
+    run_effect(request);
     player.racial_power_timer = form->recharge;
 }
 

@@ -12,6 +12,7 @@
 #include "monster/monster.h"
 #include "object/inven.h"
 #include "object/object.h"
+#include "object/use.h"
 #include "persist/dump.h"
 #include "persist/pref.h"
 #include "player/melee.h"
@@ -123,6 +124,7 @@ void init_game_data()
     check_experience_hook = settle_experience_level;
     register_dump_commands();
     register_object_commands();
+    register_use_commands();
 
     show_status_line("[ユーザ定義ファイルの読込中...]");
     init_colour_table();

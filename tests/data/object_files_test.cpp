@@ -83,8 +83,11 @@ TEST(ObjectFile, BadLines)
                       {"N:1:a\nF:SUST_STR | SUST_ALL\n", PARSE_BAD_FLAG},
                       {"N:1:a\nG:!:Y\n", PARSE_SYNTAX},
                       {"N:1:a\nT:1\n", PARSE_UNKNOWN_LINE},
+                      // A spell-request effect draws its power from a spell an item has not got.
+                      {"N:1:a\nU:HEAL_1 | BOLT_FIRE_X\n", PARSE_OUT_OF_RANGE},
                   });
-    EXPECT_EQ(capture.messages, std::vector<std::string>{"未知のアイテム・フラグ 'SUST_ALL'。"});
+    EXPECT_EQ(capture.messages, (std::vector<std::string>{"未知のアイテム・フラグ 'SUST_ALL'。",
+                                                          "呪文にしか使えない始動 'BOLT_FIRE_X'。"}));
 }
 
 TEST(ArtifactFile, GoodLines)
@@ -141,8 +144,10 @@ TEST(ArtifactFile, BadLines)
                       {"N:1:a\nF:NOSUCH\n", PARSE_BAD_FLAG},
                       {"N:4:a\n", PARSE_TOO_MANY_ENTRIES},
                       {"N:1:a\nG:|:w\n", PARSE_UNKNOWN_LINE},
+                      {"N:1:a\nU:BALL_ELEM_X:50:50\n", PARSE_OUT_OF_RANGE},
                   });
-    EXPECT_EQ(capture.messages, std::vector<std::string>{"未知の伝説のアイテム・フラグ 'NOSUCH'。"});
+    EXPECT_EQ(capture.messages, (std::vector<std::string>{"未知の伝説のアイテム・フラグ 'NOSUCH'。",
+                                                          "呪文にしか使えない始動 'BALL_ELEM_X'。"}));
 }
 
 TEST(EgoItemFile, GoodLinesWithTheExtraFields)

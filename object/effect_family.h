@@ -1,0 +1,14 @@
+// The effect families run_effect chooses by effect number: each family file
+// carries out its own numbers (a switch on request.effect) and sets
+// request.noticed. Private to the effect code.
+#pragma once
+
+#include "object/effect.h"
+
+bool heal_family(effect_request& r);     // object/effect_heal.cpp: heals, cures, restores, gains, food
+bool timed_family(effect_request& r);    // object/effect_timed.cpp: blessings, hastes, resistances, boosts
+bool harm_family(effect_request& r);     // object/effect_harm.cpp: what bad potions, food and scrolls do to the character
+
+// The families that wait for routines not yet in the game: they say so and
+// are not used (nothing is spent).
+bool effect_not_ready(effect_request& r);

@@ -3,16 +3,23 @@
 // disenchantment of worn items and the nexus effect.
 #include "world/project.h"
 
+#include <algorithm>
+
 #include "core/random.h"
 #include "data/flag_names.h"
 #include "object/describe.h"
 #include "object/inven.h"
 #include "object/object.h"
+#include "monster/blows.h"
+#include "monster/death.h"
+#include "monster/monster.h"
 #include "player/player.h"
 #include "player/timed.h"
 #include "ui/input.h"
 #include "ui/message.h"
 #include "ui/options.h"
+#include "world/cave.h"
+#include "world/effect_links.h" // teleport_self
 
 int reduce_by_resistance(int damage, int resistance)
 {
@@ -199,10 +206,203 @@ bool disenchant_equipment()
     return true;
 }
 
-bool affect_player(int who, int, int y, int x, int damage, projection_kind)
+namespace {
+
+// The message a blind character gets for what hit him.
+const char* blind_hit_text(projection_kind kind)
 {
-    if (who == WHO_PLAYER || player.pos_y != y || player.pos_x != x) return false;
-    absorb_damage(damage, "何か");
+    using pk = projection_kind;
+    switch (kind) {
+    case pk::arrow: case pk::ice: case pk::shards: return "何か鋭いもので攻撃された！";
+    case pk::gravity: case pk::inertia: case pk::time: case pk::nexus: case pk::nether: case pk::chaos:
+    case pk::disenchantment:
+        return "何か奇妙なもので攻撃された！";
+    case pk::acid: return "酸で攻撃された！";
+    case pk::lightning: return "電撃で攻撃された！";
+    case pk::fire: return "火炎で攻撃された！";
+    case pk::cold: return "冷気で攻撃された！";
+    case pk::poison_gas: return "毒で攻撃された！";
+    case pk::disease: return "病気で攻撃された！";
+    case pk::magic_missile: case pk::mana: case pk::holy: case pk::water: case pk::plasma: case pk::force:
+    case pk::light: case pk::dark: case pk::sound:
+        return "何かで攻撃された！";
+    default: return nullptr;
+    }
+}
+
+// Adds 1 + a draw below k to the stun counter, unless stunning is warded off.
+void stun_by(int k)
+{
+    if (player.no_stun || partial_resist_roll(RES_SOUND)) return;
+    set_stun(player.stun + 1 + random_below(k));
+}
+
+void lose_life(int amount)
+{
+    if (amount > 0) remove_experience(amount);
+}
+
+} // namespace
+
+bool affect_player(int who, int d, int y, int x, int damage, projection_kind kind)
+{
+    using pk = projection_kind;
+    if (who == WHO_PLAYER || !in_level(y, x) || player.pos_y != y || player.pos_x != x) return false;
+    int dam = (d + std::min(damage, 1600)) / (d + 1);
+    const bool was_blind = player.blind > 0;
+
+    char killer[160] = "何か";
+    if (const monster_record* m = who > 0 ? monster_at_slot(who) : nullptr)
+        describe_monster(killer, sizeof killer, *m, DESC_ASSUME_VISIBLE | 0x08);
+    if (player.blind)
+        if (const char* text = blind_hit_text(kind)) message_print(MSG_EFFECT, 0, text);
+
+    auto res = [&](int element) { dam = reduce_by_resistance(dam, player.resist[element]); };
+    auto hurt = [&](int amount) { absorb_damage(amount, killer); };
+    const std::int32_t exp = player.exp;
+
+    switch (kind) {
+    case pk::arrow:
+    case pk::magic_missile:
+        hurt(dam);
+        break;
+    case pk::mana:
+        res(RES_MANA);
+        hurt(dam);
+        break;
+    case pk::holy:
+        hurt(dam / 2);
+        break;
+    case pk::water:
+        res(RES_WATER);
+        if (!partial_resist_roll(RES_WATER)) {
+            stun_by(40);
+            if (!player.no_conf) set_confused(player.confused + 6 + random_below(5));
+        }
+        hurt(dam);
+        break;
+    case pk::plasma:
+        hurt(dam);
+        stun_by(dam <= 40 ? dam * 3 / 4 + 5 : 35);
+        break;
+    case pk::ice:
+        cold_strike(dam, killer);
+        if (!player.no_cut && !partial_resist_roll(RES_SHARDS)) set_cut(player.cut + roll_dice(5, 8));
+        stun_by(15);
+        break;
+    case pk::gravity:
+        message_print(MSG_EFFECT, 0, "周辺の重力がゆがんだ。");
+        if (!player.feather) teleport_self(5);
+        set_slow(player.slow + 4 + random_below(4));
+        stun_by(dam <= 90 ? dam / 3 + 5 : 35);
+        hurt(dam);
+        break;
+    case pk::inertia:
+        set_slow(player.slow + 4 + random_below(4));
+        hurt(dam);
+        break;
+    case pk::force:
+        stun_by(20);
+        hurt(dam);
+        break;
+    case pk::time:
+        res(RES_TIME);
+        if (!partial_resist_roll(RES_TIME)) {
+            const int roll = random_below(10);
+            if (roll < 5) {
+                message_print(MSG_EFFECT, 0, "生命の時間が逆回転している様な気がする。");
+                lose_life(100 + exp / 50);
+            } else {
+                const int first = roll < 9 ? random_below(PY_STAT_COUNT) : 0;
+                const int last = roll < 9 ? first : PY_STAT_COUNT - 1;
+                for (int s = first; s <= last; s++)
+                    drain_stat(s, player.stat_current[static_cast<std::size_t>(s)] / 4 + 1, false, false);
+            }
+            player.pending_update |= PU_BONUS;
+        }
+        hurt(dam);
+        break;
+    case pk::acid: acid_strike(dam, killer); break;
+    case pk::lightning: lightning_strike(dam, killer); break;
+    case pk::fire: fire_strike(dam, killer); break;
+    case pk::cold: cold_strike(dam, killer); break;
+    case pk::poison_gas:
+        res(RES_POIS);
+        hurt(dam);
+        if (!player.no_poison && !partial_resist_roll(RES_POIS)) set_poisoned(player.poisoned + 10 + random_below(dam));
+        break;
+    case pk::disease:
+        res(RES_DISEASE);
+        hurt(dam);
+        if (!player.no_disease && !partial_resist_roll(RES_DISEASE))
+            set_diseased(player.diseased + 3 * random_below(dam));
+        break;
+    case pk::light:
+    case pk::dark: {
+        const int element = kind == pk::light ? RES_LITE : RES_DARK;
+        res(element);
+        if (!partial_resist_roll(element) && !was_blind && !player.no_blind)
+            set_blind(player.blind + 3 + random_below(5));
+        hurt(dam);
+        break;
+    }
+    case pk::sound:
+        res(RES_SOUND);
+        stun_by(dam <= 90 ? dam / 3 + 5 : 35);
+        hurt(dam);
+        break;
+    case pk::shards:
+        res(RES_SHARDS);
+        if (!player.no_cut && !partial_resist_roll(RES_SHARDS)) set_cut(player.cut + dam);
+        hurt(dam);
+        break;
+    case pk::nexus:
+        res(RES_NEXUS);
+        if (!partial_resist_roll(RES_NEXUS)) nexus_effect(who);
+        hurt(dam);
+        break;
+    case pk::nether:
+        res(RES_NETHER);
+        if (!partial_resist_roll(RES_NETHER)) {
+            if (player.life_hold && random_below(100) < 75) {
+                message_print(MSG_RESIST, 0, "自己の生命力をしっかり守った！");
+            } else if (player.life_hold) {
+                message_print(MSG_EFFECT, 0, "生命力が少し体から抜け落ちた気がする！");
+                lose_life(200 + exp / 500);
+            } else {
+                message_print(MSG_EFFECT, 0, "生命力が体から吸い取られた気がする！");
+                lose_life(200 + exp / 50);
+            }
+        }
+        hurt(dam);
+        break;
+    case pk::chaos:
+        res(RES_CHAOS);
+        if (!partial_resist_roll(RES_CHAOS)) {
+            set_image(player.image + 1 + random_below(10));
+            if (!player.no_conf) set_confused(player.confused + 10 + random_below(20));
+            if (!partial_resist_roll(RES_NETHER)) {
+                if (player.life_hold && random_below(100) < 75) {
+                    message_print(MSG_RESIST, 0, "自己の生命力をしっかり守った！");
+                } else if (player.life_hold) {
+                    message_print(MSG_EFFECT, 0, "生命力が体から少し抜け落ちた気がする！");
+                    lose_life((exp / 50 + 12 * dam) / 10);
+                } else {
+                    message_print(MSG_EFFECT, 0, "生命力が体から吸い取られた気がする！");
+                    lose_life(12 * dam + exp / 50);
+                }
+            }
+        }
+        hurt(dam);
+        break;
+    case pk::disenchantment:
+        res(RES_DISEN);
+        if (!partial_resist_roll(RES_DISEN)) disenchant_equipment();
+        hurt(dam);
+        break;
+    default:
+        break;
+    }
     disturb(true);
     return true;
 }

@@ -1,101 +1,177 @@
-// Monster turns on a full list: the shipped races placed across a large open
-// level, then game turns of energy, actions and upkeep. Reports monster
-// actions per game turn and game turns per second.
+// Monster turns as in play: a full list spread over a large open level, and a
+// resting player's turn with 200 awake monsters around him in view, moving
+// and fighting. Each reports monster turns per game turn (the energy the
+// monsters gained over the 100 an action costs) beside its time.
 #include <benchmark/benchmark.h>
-#include <filesystem>
-#include <string>
 
-#include "core/paths.h"
+#include "bench/bench_game.h"
 #include "core/random.h"
-#include "data/info.h"
-#include "data/init.h"
+#include "core/term.h"
 #include "data/limits.h"
 #include "monster/monster.h"
 #include "monster/turn.h"
 #include "player/player.h"
-#include "ui/options.h"
+#include "ui/input.h"
 #include "world/cave.h"
 #include "world/game.h"
 #include "world/generate.h"
+#include "world/level_text.h"
+#include "world/tick.h"
 #include "world/trap.h"
-#include "world/view.h"
 
 namespace {
 
-void quiet(const char*) {}
-void quiet_flush() {}
-
-bool load_data()
+// Energy all live monsters gain in one game turn, in hundredths of a turn.
+long monster_energy_per_turn()
 {
-    static const bool ok = [] {
-        namespace fs = std::filesystem;
-        std::string dest = (fs::temp_directory_path() / "duskdelve-monster-bench").string();
-        std::error_code ec;
-        fs::remove_all(dest, ec);
-        fs::copy(std::string(DUSKDELVE_BINARY_DIR) + "/lib", dest, fs::copy_options::recursive, ec);
-        set_info_message_hooks(quiet, quiet_flush);
-        init_directories(dest.c_str());
-        if (load_all_edit_files(CACHE_USE) != 0) return false;
-        count_uniques_per_race();
-        init_monster_list();
-        init_monster_memory();
-        build_view_table();
-        init_trap_list();
-        return build_race_alloc_table();
-    }();
-    return ok;
+    long energy = 0;
+    for (int i = 1; i < monster_max; i++) {
+        const monster_record& m = monster_list[i];
+        if (m.r_idx > 0) energy += speed_energy_table[m.speed < 200 ? m.speed : 199];
+    }
+    return energy;
 }
 
-// A large lit room with the player in the middle and the list filled.
+// Monsters spread over the level (asleep or awake as placement leaves them).
 void fill_level(int depth)
 {
-    options_reset();
-    player = player_record{};
-    player.lev = 20;
-    player.max_hp = player.hp = 200;
-    player.skill_stealth = 3;
-    player.noise = 1u << 27;
-    player.depth = static_cast<std::int16_t>(depth);
-    monster_level = depth;
-    wipe_monsters();
-    generate_plain_level(MAX_LEVEL_HEIGHT, MAX_LEVEL_WIDTH);
+    bench_plain_level(depth);
     for (int tries = 0; tries < 100000 && monster_count < monster_capacity - 1; tries++)
         spawn_monster(random_1_to(MAX_LEVEL_HEIGHT - 2), random_1_to(MAX_LEVEL_WIDTH - 2));
 }
 
+// `count` monsters, awake, within sight of the player in the middle.
+void crowd_level(int depth, int count)
+{
+    bench_plain_level(depth);
+    const int py = player.pos_y, px = player.pos_x;
+    for (int tries = 0; tries < 100000 && monster_count < count; tries++) {
+        const int y = py - 8 + random_below(17), x = px - 18 + random_below(37);
+        if (y == py && x == px) continue;
+        spawn_monster(y, x);
+    }
+    for (int i = 1; i < monster_max; i++) monster_list[i].sleep = 0;
+    player.pending_update |= PU_VIEW | PU_MONSTERS;
+    flush_pending();
+}
+
+// A generated level at depth with `count` monsters on it, every one awake
+// (as after a fight has woken the level): the monsters that notice the
+// player hunt him, the rest keep their own ways.
+void awake_level(int depth, int count)
+{
+    player = player_record{};
+    player.lev = 20;
+    player.max_hp = player.hp = 200;
+    player.speed = 110;
+    player.depth = static_cast<std::int16_t>(depth);
+    seed_level_generator(static_cast<std::uint32_t>(depth * 7919 + count));
+    generate_level();
+    for (int tries = 0; tries < 10000 && monster_count < count; tries++) spawn_monster_far(0);
+    for (int i = 1; i < monster_max; i++) monster_list[i].sleep = 0;
+    player.pending_update |= PU_VIEW | PU_MONSTERS;
+    flush_pending();
+}
+
 void BM_GameTurnsWithFullMonsterList(benchmark::State& state)
 {
-    if (!load_data()) {
-        state.SkipWithError("the shipped edit files do not load (run edit_check)");
+    if (!bench_game_ready()) {
+        state.SkipWithError("the shipped data tree does not load");
         return;
     }
     seed_complex(42);
     quick_mode = false;
     fill_level(static_cast<int>(state.range(0)));
-    std::int64_t turns = 0, monsters = 0;
+    std::int64_t turns = 0, energy = 0;
     for (auto _ : state) {
         if (monster_count < monster_capacity / 2) {
             state.PauseTiming();
             fill_level(static_cast<int>(state.range(0)));
             state.ResumeTiming();
         }
+        energy += monster_energy_per_turn();
         monster_gain_energy();
         run_monster_turns(100);
         monster_upkeep();
         game_turn++;
         turns++;
-        monsters += monster_count;
     }
     state.SetItemsProcessed(turns);
-    state.counters["monsters"] = turns ? static_cast<double>(monsters) / static_cast<double>(turns) : 0.0;
+    state.counters["monster_turns_per_game_turn"] = turns ? static_cast<double>(energy) / 100.0 / turns : 0.0;
     state.counters["turns_per_s"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_GameTurnsWithFullMonsterList)->Arg(5)->Arg(30);
 
+// One player turn of resting (ten game turns at normal speed) as the level
+// loop runs it: list upkeep, energy, monster turns before and after the
+// player, the world tick every tenth turn, the pending work and the refresh.
+// Argument 0: `count` awake monsters spread over a generated level (play);
+// argument 1: all of them crowding the player in view (the worst case).
+void resting_turns(benchmark::State& state, int count, bool crowd)
+{
+    if (!bench_game_ready()) {
+        state.SkipWithError("the shipped data tree does not load");
+        return;
+    }
+    auto set_up = [&] {
+        seed_complex(9);
+        quick_mode = false;
+        if (crowd)
+            crowd_level(5, count);
+        else
+            awake_level(5, count);
+    };
+    set_up();
+    std::int64_t game_turns = 0, energy = 0, player_turns = 0, monsters = 0;
+    for (auto _ : state) {
+        if (monster_count < count / 2 || player.dead) {
+            state.PauseTiming();
+            set_up();
+            state.ResumeTiming();
+        }
+        for (int t = 0; t < 10; t++) {
+            monster_list_upkeep();
+            trap_list_upkeep();
+            player.energy = static_cast<std::int16_t>(player.energy + speed_energy_table[110]);
+            energy += monster_energy_per_turn();
+            monsters += monster_count;
+            monster_gain_energy();
+            while (player.energy >= 100) {
+                run_monster_turns(player.energy + 1 < 255 ? player.energy + 1 : 255);
+                // The character rests on whatever happens around him.
+                player.hp = player.max_hp;
+                player.rest_count = 9999;
+                input_closed = false;
+                player.leave_level = false;
+                player_turn();
+                player_turns++;
+            }
+            run_monster_turns(100);
+            world_tick();
+            monster_upkeep();
+            flush_pending();
+            term_refresh();
+            game_turn++;
+            game_turns++;
+        }
+    }
+    state.counters["us_per_player_turn"] = benchmark::Counter(
+        player_turns ? static_cast<double>(player_turns) : 1.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["monsters"] = game_turns ? static_cast<double>(monsters) / static_cast<double>(game_turns) : 0.0;
+    state.counters["monster_turns_per_game_turn"] =
+        game_turns ? static_cast<double>(energy) / 100.0 / static_cast<double>(game_turns) : 0.0;
+}
+
+void BM_RestingTurnWithActiveMonsters(benchmark::State& state)
+{
+    resting_turns(state, 200, state.range(0) != 0);
+}
+BENCHMARK(BM_RestingTurnWithActiveMonsters)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_PlaceOneMonsterWithCompany(benchmark::State& state)
 {
-    if (!load_data()) {
-        state.SkipWithError("the shipped edit files do not load (run edit_check)");
+    if (!bench_game_ready()) {
+        state.SkipWithError("the shipped data tree does not load");
         return;
     }
     seed_complex(7);

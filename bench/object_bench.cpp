@@ -3,10 +3,8 @@
 // shipped object files loaded by the real compiler.
 #include <benchmark/benchmark.h>
 
-#include <set>
-#include <string>
-#include <string_view>
 
+#include "bench/bench_game.h"
 #include "core/paths.h"
 #include "core/random.h"
 #include "data/init.h"
@@ -17,25 +15,12 @@
 
 namespace {
 
+// The whole game as start-up leaves it, flavours dealt.
 bool load_objects()
 {
-    static bool loaded = false, ok = false;
-    if (loaded) return ok;
-    loaded = true;
-    static std::string lib = std::string(DUSKDELVE_BINARY_DIR) + "/lib";
-    init_directories(lib.c_str());
-    const std::set<std::string_view> wanted = {"limits", "object", "artifact", "ego_item", "w_prefix", "a_prefix"};
-    ok = true;
-    for (const edit_file_step& step : edit_file_steps) {
-        if (!wanted.count(step.stem)) continue;
-        char quit[256] = "";
-        if (try_edit_file_step(step, CACHE_IGNORE, quit, sizeof quit) != 0) ok = false;
-    }
-    if (ok) {
-        init_object_list();
-        deal_flavours();
-    }
-    return ok;
+    if (!bench_game_ready()) return false;
+    deal_flavours();
+    return true;
 }
 
 void BM_ChooseKind(benchmark::State& state)

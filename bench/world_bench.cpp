@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_game.h"
 #include "core/paths.h"
 #include "core/term.h"
 #include "data/init.h"
@@ -29,52 +30,25 @@ namespace {
 
 std::atomic<long> allocations{0};
 
-double seconds_now()
-{
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+double seconds_now() { return bench_seconds(); }
 
-void quiet(const char*) {}
-void quiet_flush() {}
-
-// The shipped world files, loaded once from a private copy of the data tree.
-bool world_ready()
-{
-    static const bool ready = [] {
-        namespace fs = std::filesystem;
-        std::string dest = (fs::temp_directory_path() / "duskdelve-world-bench").string();
-        std::error_code ec;
-        fs::remove_all(dest, ec);
-        fs::copy(std::string(DUSKDELVE_BINARY_DIR) + "/lib", dest, fs::copy_options::recursive, ec);
-        set_info_message_hooks(quiet, quiet_flush);
-        init_directories(dest.c_str());
-        if (load_all_edit_files(CACHE_USE) != 0) return false;
-        options_reset();
-        build_view_table();
-        init_trap_list();
-        reset_world_visuals();
-        return true;
-    }();
-    return ready;
-}
-
-// Generates one level per iteration, seeds 1-1000 in turn, and reports the
-// median time of a level.
+// Generates one level per iteration, seeds 1-1000 in turn, with its monsters
+// and objects as in play, and reports the median time of a level. Dungeon
+// levels at the depth of the argument (0: each seed its own depth 1-100).
 void run_generation(benchmark::State& state, bool town)
 {
-    if (!world_ready()) {
-        state.SkipWithError("the shipped edit files do not load");
+    if (!bench_game_ready()) {
+        state.SkipWithError("the shipped data tree does not load");
         return;
     }
+    const int depth = town ? 0 : static_cast<int>(state.range(0));
     std::vector<double> times;
     times.reserve(1000);
     std::uint32_t seed = 0;
     for (auto _ : state) {
         seed = seed % 1000 + 1;
         player = player_record{};
-        player.depth = static_cast<std::int16_t>(town ? 0 : 1 + seed % 100);
+        player.depth = static_cast<std::int16_t>(town ? 0 : depth ? depth : 1 + seed % 100);
         town_seed = seed;
         seed_level_generator(seed);
         double t0 = seconds_now();
@@ -97,13 +71,9 @@ void BM_GenerateTown(benchmark::State& state) { run_generation(state, true); }
 // A 66 by 198 level holding one lit room of 60 by 190 grids, the player in
 // the middle with a light of radius 2, on an 80 by 24 main terminal.
 struct lit_room {
-    terminal term{};
     lit_room()
     {
-        term_create(&term, 80, 24, 256);
-        term_windows[0] = &term;
-        term_screen = &term;
-        term_activate(&term);
+        bench_game_ready();
         player = player_record{};
         player.depth = 5;
         player.light_radius = 2;
@@ -123,13 +93,7 @@ struct lit_room {
         character_ready = true;
         level_ready = true;
     }
-    ~lit_room()
-    {
-        character_ready = level_ready = false;
-        term_windows[0] = term_screen = nullptr;
-        term_destroy(&term);
-        term_current = nullptr;
-    }
+    ~lit_room() { character_ready = level_ready = false; }
 };
 
 void BM_ViewUpdateLargeLitRoom(benchmark::State& state)
@@ -205,7 +169,7 @@ void BM_ViewToLoopPassRatio(benchmark::State& state)
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
-BENCHMARK(BM_GenerateDungeonLevel)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenerateDungeonLevel)->Arg(1)->Arg(20)->Arg(50)->Arg(99)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GenerateTown)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ViewUpdateLargeLitRoom)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EmptyLevelLoopPass)->Unit(benchmark::kMicrosecond);

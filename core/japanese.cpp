@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "core/text.h"
 
@@ -121,24 +122,67 @@ std::size_t last_char_start(const char* text, std::size_t pos)
 }
 
 // One pass of a rewrite rule over the whole text.
-std::string apply_rule(const std::string& text, const rewrite_rule& rule)
+// One pass of a rule over the whole text into `out`; false (and `out` left
+// as it was) when the pattern occurs nowhere at a one-byte character.
+bool apply_rule(const std::string& text, const rewrite_rule& rule, std::string& out)
 {
-    const std::size_t plen = std::strlen(rule.pattern);
-    std::string out;
-    out.reserve(text.size() + 8);
+    const std::string_view pattern = rule.pattern;
+    // Most rules do not occur in a given word at all: a plain search says so
+    // without walking the text character by character.
+    std::size_t hit = std::string_view(text).find(pattern);
+    if (hit == std::string_view::npos) return false;
     std::size_t i = 0;
+    bool matched = false;
     while (i < text.size()) {
-        std::size_t clen = char_length(text.c_str() + i);
-        if (clen == 1 && text.compare(i, plen, rule.pattern) == 0) {
+        const std::size_t clen = char_length(text.c_str() + i);
+        if (clen == 1 && i >= hit && text.compare(i, pattern.size(), pattern) == 0) {
+            if (!matched) {
+                out.assign(text, 0, i);
+                matched = true;
+            }
             out += rule.replacement;
-            i += plen;
+            i += pattern.size();
             continue;
         }
-        out.append(text, i, clen);
+        if (matched) out.append(text, i, clen);
         i += clen;
     }
-    return out;
+    return matched;
 }
+
+// A quick test for whether a rule can occur in a text: one bit for every
+// single byte and every pair of neighbouring bytes in it, hashed into a
+// small set. A rule whose first one or two bytes are missing cannot match;
+// one that passes is then searched for in earnest.
+struct byte_sketch {
+    std::array<std::uint64_t, 16> bits{};
+    static unsigned slot(unsigned char a, unsigned char b) { return ((a * 37u) ^ (b * 11u) ^ (b << 5)) & 1023u; }
+    void add(unsigned at) { bits[at >> 6] |= std::uint64_t{1} << (at & 63); }
+    bool has(unsigned at) const { return bits[at >> 6] >> (at & 63) & 1; }
+    void build(const std::string& text)
+    {
+        bits.fill(0);
+        for (std::size_t i = 0; i < text.size(); i++) {
+            const unsigned char a = static_cast<unsigned char>(text[i]);
+            add(slot(a, 0));
+            if (i + 1 < text.size()) add(slot(a, static_cast<unsigned char>(text[i + 1])));
+        }
+    }
+    bool may_hold(const char* pattern) const
+    {
+        const unsigned char a = static_cast<unsigned char>(pattern[0]);
+        const unsigned char b = static_cast<unsigned char>(pattern[1]);
+        return has(slot(a, 0)) && (!b || has(slot(a, b)));
+    }
+};
+
+constexpr bool patterns_start_ascii()
+{
+    for (const rewrite_rule& rule : katakana_rules)
+        if (static_cast<unsigned char>(rule.pattern[0]) >= 128 || !rule.pattern[0]) return false;
+    return true;
+}
+static_assert(patterns_start_ascii(), "every rule starts with a one-byte character");
 
 }  // namespace
 
@@ -269,7 +313,18 @@ std::size_t katakana_name(const char* word, char* buf, std::size_t size)
     text += word;
     text += "$";
     lower_ascii(text.data());
-    for (const rewrite_rule& rule : katakana_rules) text = apply_rule(text, rule);
+    // The rules apply in order, each to the text the previous ones left. A
+    // rule that cannot occur in the text costs no pass; most of the table is
+    // skipped that way for any one word.
+    byte_sketch sketch;
+    sketch.build(text);
+    std::string next;
+    for (const rewrite_rule& rule : katakana_rules) {
+        if (!sketch.may_hold(rule.pattern)) continue;
+        if (!apply_rule(text, rule, next)) continue;
+        text.swap(next);
+        sketch.build(text);
+    }
     std::size_t end = 0;
     while (end < text.size() && text[end] != '$') end += char_length(text.c_str() + end);
     text.resize(end < text.size() ? end : text.size());

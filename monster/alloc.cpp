@@ -17,17 +17,35 @@ namespace {
 
 std::vector<race_alloc_entry> alloc_storage;
 std::vector<int> unique_candidates;
+// Running totals of prob_final over the table for the current draw, so a
+// draw finds its entry by binary search instead of walking the table.
+std::vector<int> running_totals;
 
-// One draw over the prob_final column; -1 when the total is 0.
+// One draw over the prob_final column; -1 when the total is 0. The entry is
+// the first whose running total exceeds the drawn value, as a walk down the
+// column subtracting each weight would find it.
 int draw_entry(int total)
 {
     if (total <= 0) return -1;
     int value = random_below(total);
-    for (int i = 0; i < race_alloc_count; i++) {
-        if (value < race_alloc_table[i].prob_final) return i;
-        value -= race_alloc_table[i].prob_final;
+    auto at = std::upper_bound(running_totals.begin(), running_totals.end(), value);
+    if (at == running_totals.end()) return -1;
+    return static_cast<int>(at - running_totals.begin());
+}
+
+// The races that a quest holds for another level: a quest's target race
+// is kept off every level but its own. Few quests name races, so the list
+// is short and built once per choice.
+void races_held_elsewhere(std::vector<int>& held)
+{
+    held.clear();
+    if (!quest_info) return;
+    for (int q = 0; q < quest_head.record_count; q++) {
+        const quest_entry& e = quest_info[q];
+        if ((e.quest_kind == QUEST_FIXED_RACE || e.quest_kind == QUEST_GUILD_RACE) && e.active_level != 0 &&
+            e.active_level != player.depth)
+            held.push_back(e.target);
     }
-    return -1;
 }
 
 } // namespace
@@ -109,21 +127,30 @@ int choose_monster_race(int level)
         if (random_below(40) == 0) level += boost;
         if (random_below(40) == 0) level += boost;
     }
+    static std::vector<int> held;
+    races_held_elsewhere(held);
+    running_totals.resize(static_cast<std::size_t>(race_alloc_count));
     int total = 0;
+    int listed = race_alloc_count;
     for (int i = 0; i < race_alloc_count; i++) {
         race_alloc_entry& a = race_alloc_table[i];
         a.prob_final = 0;
         if (a.level > level) {
             for (int j = i + 1; j < race_alloc_count; j++) race_alloc_table[j].prob_final = 0;
+            listed = i;
             break;
         }
+        running_totals[static_cast<std::size_t>(i)] = total;
         if (level > 0 && a.level == 0) continue;
         const monster_entry& r = monster_info[a.r_idx];
         if ((r.flags[0] & MON1_UNIQUE) && r.uniques_left == 0) continue;
-        if (quest_holds_race_elsewhere(a.r_idx)) continue;
+        if (!held.empty() && std::find(held.begin(), held.end(), a.r_idx) != held.end()) continue;
         a.prob_final = a.prob_filtered;
         total += a.prob_final;
+        running_totals[static_cast<std::size_t>(i)] = total;
     }
+    // Entries past the level's end add nothing and are never drawn.
+    running_totals.resize(static_cast<std::size_t>(listed));
     int pick = draw_entry(total);
     if (pick < 0) return 0;
     int roll = random_below(100);

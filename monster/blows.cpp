@@ -197,7 +197,7 @@ bool monster_melee_turn(int m_idx)
 {
     monster_record* m = monster_at_slot(m_idx);
     if (!m) return false;
-    const monster_entry race = effective_race(*m); // a copy: a unique's merge does not last
+    const monster_entry& race = effective_race(*m);
     if (race.flags[1] & MON2_NEVER_BLOW) return false;
     const int level = std::max<int>(race.level, 1);
     char name[80], cause[80];

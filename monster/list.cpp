@@ -42,9 +42,15 @@ namespace {
 
 std::vector<monster_record> list_storage;
 
-// The merged copy of the last unique asked for.
-monster_entry unique_merge = {};
-int unique_merge_idx = 0;
+// Each unique merged with its base race, made the first time it is asked
+// for and kept, so a reference to it stays good for as long as the unique
+// table is loaded (monster turns hold one across everything they do).
+struct merged_unique {
+    const monster_entry* base = nullptr;  // the race it was merged with
+    monster_entry entry{};
+};
+std::vector<merged_unique> merged_uniques;
+const unique_entry* merged_from = nullptr;  // the unique table they belong to
 
 bool health_source(int m_idx, monster_health_view* out)
 {
@@ -101,30 +107,42 @@ const monster_entry& effective_race(int r_idx, int u_idx)
     if (u_idx == 0) return monster_info[r_idx];
     if (u_idx < 0 || !unique_info || u_idx >= unique_head.record_count)
         fatal_exit("Error obtaining monster attributes code - illegal u_idx");
-    if (unique_merge_idx == u_idx && unique_merge.name == monster_info[r_idx].name) return unique_merge;
-
+    if (merged_from != unique_info || merged_uniques.size() != static_cast<std::size_t>(unique_head.record_count)) {
+        merged_uniques.assign(static_cast<std::size_t>(unique_head.record_count), merged_unique{});
+        merged_from = unique_info;
+    }
+    merged_unique& slot = merged_uniques[static_cast<std::size_t>(u_idx)];
     const monster_entry& r = monster_info[r_idx];
+    if (slot.base == &r) {
+        // What the game changes in a race record while it runs follows it.
+        slot.entry.display_char = r.display_char;
+        slot.entry.live_count = r.live_count;
+        slot.entry.uniques_left = r.uniques_left;
+        return slot.entry;
+    }
+
     const unique_entry& u = unique_info[u_idx];
-    unique_merge = r;
-    unique_merge.name = r.name;
-    unique_merge.hp = u.hp;
-    unique_merge.ac = u.ac;
-    unique_merge.sleep = u.sleep;
-    unique_merge.vision = u.vision;
-    unique_merge.speed = u.speed;
-    unique_merge.exp = u.exp;
-    unique_merge.level = u.level;
-    unique_merge.rarity = u.rarity;
-    unique_merge.default_attr = u.attr;
-    unique_merge.display_attr = u.attr;
-    unique_merge.display_char = r.display_char;
-    for (int i = 0; i < monster_blow_count; i++) unique_merge.blows[i] = u.blows[i];
-    unique_merge.flags[0] = u.flags[0];
-    for (int i = 1; i < 4; i++) unique_merge.flags[i] = r.flags[i] | u.flags[i];
-    for (int i = 0; i < 3; i++) unique_merge.spells[i] = r.spells[i] | u.spells[i];
-    if (u.spell_freq) unique_merge.spell_freq = u.spell_freq;
-    unique_merge_idx = u_idx;
-    return unique_merge;
+    monster_entry& merge = slot.entry;
+    merge = r;
+    merge.name = r.name;
+    merge.hp = u.hp;
+    merge.ac = u.ac;
+    merge.sleep = u.sleep;
+    merge.vision = u.vision;
+    merge.speed = u.speed;
+    merge.exp = u.exp;
+    merge.level = u.level;
+    merge.rarity = u.rarity;
+    merge.default_attr = u.attr;
+    merge.display_attr = u.attr;
+    merge.display_char = r.display_char;
+    for (int i = 0; i < monster_blow_count; i++) merge.blows[i] = u.blows[i];
+    merge.flags[0] = u.flags[0];
+    for (int i = 1; i < 4; i++) merge.flags[i] = r.flags[i] | u.flags[i];
+    for (int i = 0; i < 3; i++) merge.spells[i] = r.spells[i] | u.spells[i];
+    if (u.spell_freq) merge.spell_freq = u.spell_freq;
+    slot.base = &r;
+    return merge;
 }
 
 const monster_entry& effective_race(const monster_record& m) { return effective_race(m.r_idx, m.u_idx); }
@@ -450,7 +468,8 @@ void free_monster_tables()
     monster_list = nullptr;
     monster_capacity = 0;
     free_race_alloc_table();
-    unique_merge_idx = 0;
+    merged_uniques.clear();
+    merged_from = nullptr;
 }
 
 namespace {

@@ -71,8 +71,9 @@ void init_monster_list();
 void free_monster_tables();
 
 // The merged race of a monster: its race, or for a unique the race with
-// the unique's numbers. A unique's copy lives until the next unique is
-// asked for: use it at once. Bad indices end the program.
+// the unique's numbers. A unique's merged record is kept for as long as the
+// edit files stay loaded, so the reference may be held. Bad indices end the
+// program.
 const monster_entry& effective_race(const monster_record& m);
 const monster_entry& effective_race(int r_idx, int u_idx);
 

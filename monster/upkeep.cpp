@@ -41,7 +41,7 @@ void monster_upkeep()
     for (int i = monster_max - 1; i >= 1; i--) {
         monster_record& m = monster_list[i];
         if (!m.r_idx) continue;
-        const monster_entry r = effective_race(m);
+        const monster_entry& r = effective_race(m);
 
         if (m.hp < m.max_hp && game_turn % ((r.flags[1] & MON2_REGENERATE) ? 50 : 100) == 0) {
             m.hp = static_cast<std::int16_t>(std::min<int>(m.max_hp, m.hp + std::max(1, m.max_hp / 100)));

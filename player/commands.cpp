@@ -6,6 +6,7 @@
 #include "object/effect.h"
 #include "player/bonus.h"
 #include "player/display.h"
+#include "player/door.h"
 #include "player/move.h"
 #include "player/player.h"
 #include "ui/command.h"
@@ -84,4 +85,11 @@ void register_player_commands()
     set_command('R', do_cmd_rest);
     set_command('C', character_sheet_command);
     set_command('U', racial_power_command);
+    set_command('o', do_cmd_open);
+    set_command('c', do_cmd_close);
+    set_command('T', do_cmd_tunnel);
+    set_command('D', do_cmd_disarm);
+    set_command('B', do_cmd_bash);
+    set_command('+', do_cmd_alter);
+    set_command('p', do_cmd_set_trap);
 }

@@ -12,6 +12,7 @@
 #include "data/flag_names.h"
 #include "data/player_info.h"
 #include "data/world_info.h"
+#include "player/door.h"
 #include "player/player.h"
 #include "player/tables.h"
 #include "ui/input.h"
@@ -24,7 +25,6 @@
 
 void (*melee_attack_hook)(int y, int x) = nullptr;
 void (*pick_up_pile_hook)(bool pickup) = nullptr;
-void (*alter_grid_hook)(int dir) = nullptr;
 
 namespace {
 
@@ -159,14 +159,13 @@ void step_player(int dir, bool jumping)
         return;
     }
 
-    // Until the door and trap commands exist there is nothing to alter with.
-    if (alter_grid_hook && option_on(opt::easy_alter) && !jumping &&
+    if (option_on(opt::easy_alter) && !jumping &&
         ((remembered(y, x) && grid_feat[y][x] == FEAT_DOOR) || visible_trap_with(y, x, TRAPFLAG_DISARM))) {
         if (player.repeat_count == 0 && option_on(opt::always_repeat) && player.command_arg <= 0) {
             player.repeat_count = 99;
             player.command_arg = 0;
         }
-        alter_grid_hook(dir);
+        alter_grid(dir);
         return;
     }
 

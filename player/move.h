@@ -37,4 +37,3 @@ void do_cmd_rest();          // "R"
 // install them, and the step goes on without.
 extern void (*melee_attack_hook)(int y, int x);
 extern void (*pick_up_pile_hook)(bool pickup);
-extern void (*alter_grid_hook)(int dir);

@@ -477,7 +477,7 @@ TEST_F(DoorTest, WalkingIntoADoorOpensItWithEasyAlter)
     EXPECT_EQ(player.repeat_count, 99);
     EXPECT_EQ(last_message(), "鍵をはずせなかった。");
 
-    player.skill_disarm = 200;
+    player.skill_disarm = 300; // 300 - 4 x 30 is past any roll
     step_player(6, false);
     EXPECT_EQ(grid_feat[EY][EX], FEAT_OPEN);
     EXPECT_EQ(player.repeat_count, 0);

@@ -37,6 +37,12 @@ bool target_still_valid()
     return true;
 }
 
+bool choose_location(int*, int*)
+{
+    message_print(MSG_FAIL, 0, "まだ場所を選ぶことはできない。");
+    return false;
+}
+
 int target_dir(int key)
 {
     int dir = 0;

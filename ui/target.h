@@ -30,6 +30,10 @@ void target_grid(int y, int x);
 bool target_still_valid();
 extern bool (*monster_target_check)(int m_idx, int* y, int* x);
 
+// The player points at a grid with the free cursor (for a controlled
+// teleport); the current target is kept. False when cancelled.
+bool choose_location(int* y, int* x);
+
 // The direction 1-9 (never 5) a key means: a digit, or the last digit of
 // its keymap action in the current key set; 0 for none.
 int target_dir(int key);

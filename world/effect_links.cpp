@@ -28,7 +28,6 @@ bool resist_roll(int element)
     return random_below(100) < player.resist[element];
 }
 
-void teleport_self(int) {}
 void forget_knowledge() {}
 bool curse_equipment() { return false; }
 bool curse_melee_weapon() { return false; }

@@ -18,7 +18,6 @@ void add_timed_effect(timed_effect effect, int amount);
 // the player's resistance percentage to it (resist_index order).
 bool resist_roll(int element);
 
-void teleport_self(int distance);
 void forget_knowledge();
 // The curse effects: true when something was cursed.
 bool curse_equipment();

@@ -15,6 +15,7 @@
 #include "world/cave.h"
 #include "world/effect_links.h"
 #include "world/game.h"
+#include "world/teleport.h"
 #include "world/populate.h"
 
 void (*quest_timeout_hook)() = nullptr;

@@ -17,6 +17,7 @@
 #include "world/game.h"
 #include "world/map.h"
 #include "world/populate.h"
+#include "world/teleport.h"
 
 #include <vector>
 

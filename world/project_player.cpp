@@ -19,7 +19,7 @@
 #include "ui/message.h"
 #include "ui/options.h"
 #include "world/cave.h"
-#include "world/effect_links.h" // teleport_self
+#include "world/teleport.h"
 
 int reduce_by_resistance(int damage, int resistance)
 {

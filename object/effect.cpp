@@ -29,23 +29,30 @@ struct effect_range {
 // spell and song tables they read.
 constexpr effect_range effect_ranges[] = {
     {EFFECT_HEAL_1, EFFECT_CLEAR_MIND, heal_family},
-    {EFFECT_TELE_10, EFFECT_DARK_AREA, effect_not_ready},
-    {EFFECT_DETECT_MONSTERS, EFFECT_DETECT_ALL, effect_not_ready},
+    {EFFECT_TELE_10, EFFECT_TELE_MAJOR, effect_not_ready},
+    {EFFECT_TELE_OTHER, EFFECT_TELE_OTHER_BEAM, monster_family},
+    {EFFECT_TELE_LEVEL, EFFECT_ALTER_REALITY, effect_not_ready},
+    {EFFECT_ARROW, EFFECT_STAR_BALL_ELEC, attack_family},
+    {EFFECT_BANISH, EFFECT_HOLY_2, monster_family},
+    {EFFECT_GENOCIDE, EFFECT_DETECT_ALL, effect_not_ready},
     {EFFECT_ABSORB_HIT, EFFECT_HASTE_SELF_3, timed_family},
-    {EFFECT_DISARM, EFFECT_CLONE_MONSTER, effect_not_ready},
+    {EFFECT_DISARM, EFFECT_AGGRAVATE_SAFE, effect_not_ready},
+    {EFFECT_CONFUSE_MONSTER, EFFECT_CLONE_MONSTER, monster_family},
     {EFFECT_SATISFY_HUNGER, EFFECT_SATISFY_HUNGER, heal_family},
     {EFFECT_RECHARGE_1, EFFECT_IDENTIFY_FULL, effect_not_ready},
     {EFFECT_RES_ACID, EFFECT_RESISTANCE, timed_family},
-    {EFFECT_GLYPH_WARDING, EFFECT_CURSE_EQUIP_2, effect_not_ready},
-    {EFFECT_SUM_MONSTER, EFFECT_SUM_DRAGON, effect_not_ready},
+    {EFFECT_GLYPH_WARDING, EFFECT_MAP_3, effect_not_ready},
+    {EFFECT_PROBE_MONSTER, EFFECT_PROBE_ALL, monster_family},
+    {EFFECT_KNOW_ALL, EFFECT_BRAND_AMMO_HOLY, effect_not_ready},
+    {EFFECT_BIZZARE, EFFECT_BIZZARE, monster_family},
+    {EFFECT_CURSE_EQUIP_1, EFFECT_SUM_DRAGON, effect_not_ready},
     {EFFECT_NAUSEA, EFFECT_KILL_SELF, harm_family},
     {EFFECT_SPELL_DURATION, EFFECT_SPELL_INFLUENCE, timed_family},
-    {EFFECT_DRAGON_BLACK, EFFECT_DRAGON_POWER, effect_not_ready},
+    {EFFECT_DRAGON_BLACK, EFFECT_DRAGON_POWER, attack_family},
     {EFFECT_RISK_HACK, EFFECT_WONDER_HACK, handled_by_command},
     {EFFECT_MUSIC_LYRE, EFFECT_MUSIC_HARP, song_effect},
     {EFFECT_BRAWN, EFFECT_PLEASING, heal_family},
 };
-
 constexpr std::array<effect_handler, EFFECT_COUNT> effect_table = [] {
     std::array<effect_handler, EFFECT_COUNT> t{};
     for (const effect_range& r : effect_ranges)

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "world/project.h"
+
 // One call of run_effect. Callers fill what their table row gives and leave
 // the rest 0.
 struct effect_request {
@@ -43,17 +45,17 @@ int device_roll(int difficulty, int item_level, bool all_or_nothing);
 inline constexpr int DEVICE_STAFF = 3, DEVICE_ACTIVATE = 3, DEVICE_ROD = 3, DEVICE_WAND = 4, DEVICE_TALISMAN = 5;
 
 // --- Projection shapes ------------------------------------------------------
-// All are cast by the player; kind is a projection kind (world/project.h).
+// All are cast by the player.
 // The ones that take a request ask for its direction when it has none
 // (keeping the answer in it) and return false when the player cancels.
 bool effect_direction(effect_request& r);
-bool effect_bolt(effect_request& r, int kind, int damage);
-bool effect_beam(effect_request& r, int kind, int damage);
+bool effect_bolt(effect_request& r, projection_kind kind, int damage);
+bool effect_beam(effect_request& r, projection_kind kind, int damage);
 // A beam when random_below(100) < chance, else a bolt.
-bool effect_bolt_or_beam(effect_request& r, int chance, int kind, int damage);
-bool effect_ball(effect_request& r, int kind, int damage, int radius);
+bool effect_bolt_or_beam(effect_request& r, int chance, projection_kind kind, int damage);
+bool effect_ball(effect_request& r, projection_kind kind, int damage, int radius);
 // Each kind in turn at one centre (the target, or the first grid along the
 // direction that blocks sight or holds a monster), with the same damage and radius.
-bool effect_multi_ball(effect_request& r, const int* kinds, int count, int damage, int radius);
+bool effect_multi_ball(effect_request& r, const projection_kind* kinds, int count, int damage, int radius);
 // A radius-0 projection at every live monster in view; true when any was noticed.
-bool effect_view(int kind, int damage);
+bool effect_view(projection_kind kind, int damage);

@@ -8,6 +8,8 @@
 bool heal_family(effect_request& r);     // object/effect_heal.cpp: heals, cures, restores, gains, food
 bool timed_family(effect_request& r);    // object/effect_timed.cpp: blessings, hastes, resistances, boosts
 bool harm_family(effect_request& r);     // object/effect_harm.cpp: what bad potions, food and scrolls do to the character
+bool attack_family(effect_request& r);   // object/effect_attack.cpp: element bolts, beams, balls, stars, breaths
+bool monster_family(effect_request& r);  // object/effect_monster.cpp: dispels, holy words, status bolts and waves
 
 // The families that wait for routines not yet in the game: they say so and
 // are not used (nothing is spent).

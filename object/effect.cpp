@@ -29,14 +29,15 @@ struct effect_range {
 // spell and song tables they read.
 constexpr effect_range effect_ranges[] = {
     {EFFECT_HEAL_1, EFFECT_CLEAR_MIND, heal_family},
-    {EFFECT_TELE_10, EFFECT_TELE_MAJOR, effect_not_ready},
+    {EFFECT_TELE_10, EFFECT_TELE_MAJOR, world_family},
     {EFFECT_TELE_OTHER, EFFECT_TELE_OTHER_BEAM, monster_family},
-    {EFFECT_TELE_LEVEL, EFFECT_ALTER_REALITY, effect_not_ready},
+    {EFFECT_TELE_LEVEL, EFFECT_ALTER_REALITY, world_family},
     {EFFECT_ARROW, EFFECT_STAR_BALL_ELEC, attack_family},
     {EFFECT_BANISH, EFFECT_HOLY_2, monster_family},
     {EFFECT_GENOCIDE, EFFECT_DETECT_ALL, effect_not_ready},
     {EFFECT_ABSORB_HIT, EFFECT_HASTE_SELF_3, timed_family},
-    {EFFECT_DISARM, EFFECT_AGGRAVATE_SAFE, effect_not_ready},
+    {EFFECT_DISARM, EFFECT_MAGIC_LOCK, effect_not_ready},
+    {EFFECT_ACQUIRE_1, EFFECT_AGGRAVATE_SAFE, world_family},
     {EFFECT_CONFUSE_MONSTER, EFFECT_CLONE_MONSTER, monster_family},
     {EFFECT_SATISFY_HUNGER, EFFECT_SATISFY_HUNGER, heal_family},
     {EFFECT_RECHARGE_1, EFFECT_IDENTIFY_FULL, effect_not_ready},

@@ -468,3 +468,50 @@ TEST_F(UseTest, ScaleMailBreathesAndRechargesBySubclass)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UseTest, ScrollsThatMoveTheCharacter)
+{
+    carry(make(TV_SCROLL, 8, 1)); // phase door: teleport 10
+    const int y = player.pos_y, x = player.pos_x;
+    keys("a");
+    read_scroll_command();
+    EXPECT_TRUE(player.pos_y != y || player.pos_x != x);
+    EXPECT_LE(grid_distance(y, x, player.pos_y, player.pos_x), 10);
+
+    carry(make(TV_SCROLL, 9, 2)); // word of recall: started, then cancelled
+    keys("a");
+    read_scroll_command();
+    EXPECT_GE(player.recall_timer, 15);
+    EXPECT_LE(player.recall_timer, 34);
+    keys("a");
+    read_scroll_command();
+    EXPECT_EQ(player.recall_timer, 0);
+    EXPECT_TRUE(saw_message("張りつめた大気が流れ去った..."));
+
+    carry(make(TV_SCROLL, 11, 1)); // teleport level
+    keys("a");
+    read_scroll_command();
+    EXPECT_TRUE(player.leave_level);
+}
+
+TEST_F(UseTest, AControlledTeleportAtLevelZeroDoesNotDivideByZero)
+{
+    effect_request jump{};
+    jump.effect = EFFECT_TELE_CONTROL; // as food, potions and racial powers pass it: level 0
+    run_effect(jump);
+    EXPECT_TRUE(saw_message("テレポート先を選んでください。"));
+}
+
+TEST_F(UseTest, AggravatingSafelyAsksFirst)
+{
+    effect_request r{};
+    r.effect = EFFECT_AGGRAVATE_SAFE;
+    keys("n");
+    EXPECT_FALSE(run_effect(r)) << "declined: not used";
+    keys("y");
+    EXPECT_TRUE(run_effect(r));
+}
+
+} // namespace

@@ -15,6 +15,7 @@
 #include "world/cave.h"
 #include "world/generate.h"
 #include "world/map.h"
+#include "world/teleport.h"
 
 namespace {
 
@@ -518,7 +519,20 @@ bool affect_monster(int who, int d, int y, int x, int damage, projection_kind ki
                 in.r = effective_race(*m);
             }
         }
-        // teleporting and pulling land with the teleport routines
+        if (o.pull) {
+            if (in.seen) obvious = true;
+            o.note = "が引き寄せられた！";
+            pull_monster_to(m_idx, player.pos_y, player.pos_x);
+            fy = m->pos_y;
+            fx = m->pos_x;
+        }
+        if (o.teleport) {
+            if (in.seen) obvious = true;
+            o.note = "が消え去った！";
+            teleport_monster(m_idx, o.teleport);
+            fy = m->pos_y;
+            fx = m->pos_x;
+        }
         if (o.stun && !has(in.r, 3, MON3_NO_STUN)) {
             if (in.seen) obvious = true;
             o.note = add_timer(m->stun, o.stun) ? "はひどくもうろうとした。" : "はもうろうとした。";

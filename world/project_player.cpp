@@ -407,4 +407,29 @@ bool affect_player(int who, int d, int y, int x, int damage, projection_kind kin
     return true;
 }
 
-void nexus_effect(int) {}
+void nexus_effect(int who)
+{
+    const monster_record* m = who > 0 ? monster_at_slot(who) : nullptr;
+    switch (random_below(7)) {
+    case 0: case 1: case 2:
+        teleport_self(200);
+        break;
+    case 3: case 4:
+        // Without a monster to be drawn to, a plain teleport.
+        if (m) teleport_self_to(m->pos_y, m->pos_x);
+        else teleport_self(200);
+        break;
+    case 5:
+        if (random_below(100) < player.skill_save) message_print(MSG_RESIST, 0, "しかし効力を跳ね返した！");
+        else shift_level();
+        break;
+    default:
+        if (random_below(100) < player.skill_save) {
+            message_print(MSG_RESIST, 0, "しかし効力を跳ね返した！");
+        } else {
+            message_print(MSG_EFFECT, 0, "体がねじれ始めた...");
+            scramble_stats();
+        }
+        break;
+    }
+}

@@ -307,6 +307,29 @@ TEST_F(EffectTest, StatusEffectsAddUpAndSayWhetherTheyWereThereBefore)
     EXPECT_EQ(last_message(), "石像は HP が 130 ある。");
 }
 
+TEST_F(EffectTest, TeleportKindsMoveTheMonsterAndSaySo)
+{
+    int m = statue(0, 0);
+    init_messages();
+    EXPECT_TRUE(bolt(10, pk::away_all));
+    ASSERT_NE(monster_at_slot(m), nullptr);
+    EXPECT_EQ(grid_monster[5][8], 0);
+    EXPECT_EQ(grid_monster[monster_list[m].pos_y][monster_list[m].pos_x], m);
+    EXPECT_EQ(monster_list[m].hp, 200) << "no damage";
+    EXPECT_TRUE(said("石像が消え去った！"));
+    EXPECT_EQ(struck_y, monster_list[m].pos_y) << "the struck grid follows the monster";
+
+    m = statue(0, 0);
+    EXPECT_TRUE(bolt(10, pk::pull_monster));
+    EXPECT_EQ(grid_distance(monster_list[m].pos_y, monster_list[m].pos_x, player.pos_y, player.pos_x), 1);
+    EXPECT_TRUE(said("石像が引き寄せられた！"));
+
+    // Teleporting the evil leaves others where they stand.
+    m = statue(0, 0);
+    EXPECT_FALSE(bolt(10, pk::away_evil));
+    EXPECT_EQ(grid_monster[5][8], m);
+}
+
 // --- The character ---------------------------------------------------------
 
 struct PlayerEffectTest : EffectTest {
@@ -381,6 +404,19 @@ TEST_F(PlayerEffectTest, NetherDrainsExperience)
     hit(10, pk::nether);
     EXPECT_EQ(player.exp, 10000 - (200 + 10000 / 50));
     EXPECT_TRUE(said("生命力が体から吸い取られた気がする！"));
+}
+
+TEST_F(PlayerEffectTest, NexusFromNobodyTeleportsThePlainWay)
+{
+    player.skill_save = 100; // the level teleport and the stat swap are always resisted
+    for (int i = 0; i < 40; i++) {
+        init_messages();
+        fire_projection(WHO_NOBODY, 0, player.pos_y, player.pos_x, 5, pk::nexus, proj_kill);
+        ASSERT_TRUE(in_level_interior(player.pos_y, player.pos_x));
+        EXPECT_LT(grid_monster[player.pos_y][player.pos_x], 0);
+        EXPECT_FALSE(player.pos_y == 0 && player.pos_x == 0);
+        EXPECT_FALSE(player.leave_level);
+    }
 }
 
 } // namespace

@@ -25,9 +25,10 @@ int object_visual_line(char kind, int index, int attr, int ch)
 
 } // namespace
 
-void object_glyph(int o_idx, std::uint8_t* attr, std::uint8_t* ch)
+void object_glyph(int o_idx, std::uint8_t* attr, std::uint8_t* ch) { object_glyph(object_at(o_idx), attr, ch); }
+
+void object_glyph(const object_record& o, std::uint8_t* attr, std::uint8_t* ch)
 {
-    const object_record& o = object_at(o_idx);
     const kind_entry& k = kind_of(o);
     *attr = static_cast<std::uint8_t>(object_colour(o));
     *ch = k.flavor && special_char[k.flavor] ? special_char[k.flavor] : k.display_char;

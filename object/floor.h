@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+struct object_record;
+
 // The glyph of the seen objects on a grid: the first seen object's, or the
 // pile glyph (kind 0) with show_piles when more than one is seen. False when
 // the player knows of none.
@@ -12,6 +14,7 @@ bool pile_glyph(int y, int x, std::uint8_t* attr, std::uint8_t* ch);
 // The display colour and character of an object's kind (flavours use the
 // special-visuals table).
 void object_glyph(int o_idx, std::uint8_t* attr, std::uint8_t* ch);
+void object_glyph(const object_record& o, std::uint8_t* attr, std::uint8_t* ch);
 void mark_pile_seen(int y, int x);
 void mark_all_floor_objects(bool seen);
 bool pile_has_artifact(int y, int x);

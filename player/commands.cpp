@@ -7,6 +7,7 @@
 #include "player/bonus.h"
 #include "player/display.h"
 #include "player/door.h"
+#include "player/missile.h"
 #include "player/move.h"
 #include "player/player.h"
 #include "ui/command.h"
@@ -92,4 +93,6 @@ void register_player_commands()
     set_command('B', do_cmd_bash);
     set_command('+', do_cmd_alter);
     set_command('p', do_cmd_set_trap);
+    set_command('f', fire_command);
+    set_command('v', throw_command);
 }

@@ -8,9 +8,9 @@
 #include "core/text.h"
 #include "data/flag_names.h"
 #include "object/describe.h"
+#include "player/magic.h"
 #include "ui/options.h"
 
-const char* (*book_template_hook)(int sval) = nullptr;
 
 namespace {
 
@@ -130,7 +130,7 @@ void describe_with(std::string& out, const object_record& o, bool with_count, in
         }
         break;
     case TV_BOOK:
-        tmpl = book_template_hook ? book_template_hook(o.sval) : "& 魔法書 #";
+        tmpl = book_name_template(o.sval);
         flav = kind_name;
         break;
     default: break;

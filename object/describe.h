@@ -29,10 +29,6 @@ void describe_object(char* buf, std::size_t size, const object_record& o, bool w
 // As if the kind were aware and the object known, without the flavour.
 void describe_object_plain(char* buf, std::size_t size, const object_record& o, bool with_count, int mode);
 
-// The template of a spell book's name by subclass ("& 祈祷書 #" ...), from
-// the magic code, which knows each book's realm; nullptr: "& 魔法書 #".
-extern const char* (*book_template_hook)(int sval);
-
 // The text of a feeling code 101-110 ("" otherwise).
 const char* feeling_text(int code);
 

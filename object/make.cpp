@@ -10,12 +10,11 @@
 #include "data/limits.h"
 #include "object/describe.h"
 #include "object/object.h"
+#include "player/magic.h"
 #include "player/player.h"
 #include "ui/message.h"
 #include "ui/options.h"
 #include "world/generate.h"
-
-bool (*good_book_hook)(int sval) = nullptr;
 
 namespace {
 
@@ -34,7 +33,7 @@ bool good_kind(int k_idx)
     case TV_LIGHT: return k.cost >= object_level * 300 + 2000;
     case TV_AMULET: case TV_RING: return k.cost >= object_level * 1000 + 2000;
     case TV_STAFF: case TV_WAND: case TV_TALISMAN: case TV_ROD: return k.cost >= object_level * 500 + 3000;
-    case TV_BOOK: return good_book_hook && good_book_hook(k.sval);
+    case TV_BOOK: return book_is_good(k.sval);
     default: return tval_is_armour(k.tval) && k.to_ac >= 0;
     }
 }

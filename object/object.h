@@ -166,9 +166,6 @@ int kind_alloc_chance(const kind_entry& k, int level);
 int choose_kind(int level, kind_filter filter = nullptr);
 // Makes the next choose_kind rebuild its table (after kinds change).
 void forget_kind_table();
-// Whether a spell book (by subclass) counts as a good find; installed by
-// the magic code, which owns the book table (nullptr: no book is good).
-extern bool (*good_book_hook)(int sval);
 // The normally distributed bonus of enchantments.
 int bonus_roll(int max, int level);
 void add_magic(object_record* o, int lev, bool okay, bool good, bool great, bool real_depth);

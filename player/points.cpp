@@ -9,7 +9,6 @@
 #include "ui/message.h"
 
 bool level_gain_announce = false;
-void (*spell_count_hook)() = nullptr;
 
 namespace {
 
@@ -105,9 +104,4 @@ void recompute_mana()
     }
     player.pending_redraw |= PR_MANA;
     redraw_sheets();
-}
-
-void recompute_spell_count()
-{
-    if (spell_count_hook) spell_count_hook();
 }

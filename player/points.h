@@ -8,10 +8,9 @@ extern bool level_gain_announce;
 
 void recompute_hitpoints();
 void recompute_mana();
-// How many spells may still be learned; carried out by the magic code
-// through spell_count_hook (nothing happens until it is installed).
+// How many spells may still be learned (new_spells), forgetting and
+// remembering spells as the level and statistics change (player/study.cpp).
 void recompute_spell_count();
-extern void (*spell_count_hook)();
 
 // Levels of spell use the class has: the best over its usable books of
 // lev - book level value + 1, at least 0 (lev itself for a class that plays songs).

@@ -23,6 +23,7 @@
 #include "world/commands.h"
 #include "world/tick.h"
 #include "player/commands.h"
+#include "player/magic.h"
 
 #include <cstdio>
 
@@ -120,6 +121,7 @@ void init_game_data()
     // Each part enters its commands and hooks once its data is ready.
     register_world_commands();
     register_player_commands();
+    register_magic_commands();
     register_timed_effects();
     check_experience_hook = settle_experience_level;
     register_dump_commands();

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "core/random.h"
 #include "data/flag_names.h"
 #include "player/bonus.h"
 #include "player/player.h"
@@ -14,9 +13,6 @@
 #include "player/tables.h"
 
 namespace {
-
-// The damage boost rule of the effects: 10 % more per point, rounded up.
-int boosted(int value, int boost) { return boost ? (value * (boost + 10) + 9) / 10 : value; }
 
 // The average table index of the class's two spell statistics (0-30).
 int spell_stat_index()
@@ -163,22 +159,6 @@ casting_values character_casting_values()
     v.strength = (f & CLASSFLAG_INFLUENCE) ? lev + lev / 2 : (f & CLASSFLAG_POWER) ? lev + lev / 4 : lev;
     v.beam = (f & CLASSFLAG_BEAM) ? lev * 2 - 20 : lev - 10;
     return v;
-}
-
-int spell_power_damage(int power, int level, int boost)
-{
-    if (power < 1 || power > POWER_LEVEL_COUNT) return 0;
-    const power_level_entry& p = power_level_table[static_cast<std::size_t>(power)];
-    if (p.damage) return boosted(p.damage, boost);
-    // A divisor of 0 has no level term (never a division by zero).
-    int sides = p.sides + (p.divisor ? level / p.divisor : 0);
-    return roll_dice(p.dice, boosted(sides, boost));
-}
-
-int spell_power_radius(int power)
-{
-    if (power < 1 || power > POWER_LEVEL_COUNT) return 0;
-    return power_level_table[static_cast<std::size_t>(power)].radius;
 }
 
 bool character_has_magic()

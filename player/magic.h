@@ -112,14 +112,8 @@ casting_values character_casting_values();
 // false when a prompt inside it was cancelled.
 bool cast_spell_effect(int effect, int power);
 
-// --- What the spell-damage and song effects read ---------------------------
+// --- What the song effects call ----------------------------------------------
 
-// The damage of a sized spell effect at power level `power`, cast at level
-// `level` with damage boost `boost`: a bolt rolls dice(dice, boosted(level /
-// divisor + sides)); a ball does its boosted fixed damage.
-int spell_power_damage(int power, int level, int boost);
-// The explosion radius of a power level (0 for a bolt).
-int spell_power_radius(int power);
 // Plays a song of group 0-5 at an instrument power: the song prompt, the
 // mana question, the failure roll and the song's effect. False when the
 // player cancelled.

@@ -13,6 +13,7 @@
 #include "data/flag_names.h"
 #include "data/info.h"
 #include "data/object_info.h"
+#include "object/effect.h"
 #include "object/object.h"
 #include "player/bonus.h"
 #include "player/magic.h"
@@ -22,8 +23,6 @@
 #include "ui/options.h"
 
 namespace {
-
-int boosted(int value, int boost) { return boost ? (value * (boost + 10) + 9) / 10 : value; }
 
 bool class_has(std::uint32_t flag) { return character_tables_ready() && (player_class().flags & flag); }
 
@@ -47,7 +46,7 @@ const char* book_kind_name(int sval)
 void duration(char* buf, std::size_t size, int a, int b)
 {
     const int t = player.spell_duration;
-    format_into(buf, size, " 期間:%d+d%d", boosted(b, t), boosted(a, t));
+    format_into(buf, size, " 期間:%d+d%d", boost_value(b, t), boost_value(a, t));
 }
 
 // The first power level's damage of a sized spell.
@@ -58,10 +57,10 @@ void power_note(char* buf, std::size_t size, const spell_entry& s, bool beam_sho
     const casting_values v = character_casting_values();
     const int b = player.spell_damage;
     if (p.damage) {
-        format_into(buf, size, " 損傷:%d, 半径:%d", boosted(p.damage, b), p.radius);
+        format_into(buf, size, " 損傷:%d, 半径:%d", boost_value(p.damage, b), p.radius);
         return;
     }
-    const int sides = boosted(p.sides + (p.divisor ? v.level / p.divisor : 0), b);
+    const int sides = boost_value(p.sides + (p.divisor ? v.level / p.divisor : 0), b);
     if (beam_shown)
         format_into(buf, size, " 損傷:%dd%d, ビーム:%d%%", p.dice, sides, std::max(v.beam, 0));
     else
@@ -97,39 +96,39 @@ void spell_note(char* buf, std::size_t size, const spell_entry& s)
         if (s.mana < 0) power_note(buf, size, s, false);
         break;
     case EFFECT_BOLT_SOUND:
-        format_into(buf, size, " 損傷:%dd%d, ビーム:%d%%", (L - 1) / 5 + 3, boosted(3, b), beam10);
+        format_into(buf, size, " 損傷:%dd%d, ビーム:%d%%", (L - 1) / 5 + 3, boost_value(3, b), beam10);
         break;
     case EFFECT_BOLT_FORCE_1:
-        format_into(buf, size, " 損傷:%dd%d, ビーム:%d%%", (L - 5) / 4 + 2, boosted(6, b), beam);
+        format_into(buf, size, " 損傷:%dd%d, ビーム:%d%%", (L - 5) / 4 + 2, boost_value(6, b), beam);
         break;
-    case EFFECT_BEAM_WEAK_LITE: format_into(buf, size, " 損傷:%dd%d", 9, boosted(8, b)); break;
-    case EFFECT_BEAM_NETHER: format_into(buf, size, " 損傷:%dd%d", 8 * L, boosted(4, b)); break;
-    case EFFECT_BALL_POISON: format_into(buf, size, " 損傷:%d, 半径:2", boosted(15, b)); break;
-    case EFFECT_BALL_SOUND: format_into(buf, size, " 損傷:%d, 半径:2", boosted(L + 25, b)); break;
-    case EFFECT_BALL_MANA: format_into(buf, size, " 損傷:%d, 半径:3", boosted(2 * L + 270, b)); break;
-    case EFFECT_BALL_ANNIHILATION: format_into(buf, size, " 損傷:%d, 半径:1", boosted(200, b)); break;
+    case EFFECT_BEAM_WEAK_LITE: format_into(buf, size, " 損傷:%dd%d", 9, boost_value(8, b)); break;
+    case EFFECT_BEAM_NETHER: format_into(buf, size, " 損傷:%dd%d", 8 * L, boost_value(4, b)); break;
+    case EFFECT_BALL_POISON: format_into(buf, size, " 損傷:%d, 半径:2", boost_value(15, b)); break;
+    case EFFECT_BALL_SOUND: format_into(buf, size, " 損傷:%d, 半径:2", boost_value(L + 25, b)); break;
+    case EFFECT_BALL_MANA: format_into(buf, size, " 損傷:%d, 半径:3", boost_value(2 * L + 270, b)); break;
+    case EFFECT_BALL_ANNIHILATION: format_into(buf, size, " 損傷:%d, 半径:1", boost_value(200, b)); break;
     case EFFECT_BALL_HOLY_2: {
         const bool holy = class_has(CLASSFLAG_BLESS_WEAPON) && !player.taint;
         const int k = holy ? 3 : 5;
-        format_into(buf, size, " 損傷:%d + %dd%d, 半径:%d", boosted(player.lev / k + player.lev, b), 3, boosted(6, b),
+        format_into(buf, size, " 損傷:%d + %dd%d, 半径:%d", boost_value(player.lev / k + player.lev, b), 3, boost_value(6, b),
                     holy && player.lev >= 30 ? 3 : 2);
         break;
     }
-    case EFFECT_DRAIN_LIFE_3: format_into(buf, size, " 損傷:%d", boosted(180, b)); break;
+    case EFFECT_DRAIN_LIFE_3: format_into(buf, size, " 損傷:%d", boost_value(180, b)); break;
     case EFFECT_DISPEL_UNDEAD_1: case EFFECT_DISPEL_DEMON: case EFFECT_DISPEL_EVIL_3:
-        format_into(buf, size, " 損傷:d%d", boosted(3 * L, b));
+        format_into(buf, size, " 損傷:d%d", boost_value(3 * L, b));
         break;
-    case EFFECT_DISPEL_UNDEAD_2: case EFFECT_DISPEL_EVIL_4: format_into(buf, size, " 損傷:d%d", boosted(4 * L, b)); break;
-    case EFFECT_DISPEL_NON_EVIL: case EFFECT_DISPEL_EVIL_5: format_into(buf, size, " 損傷:d%d", boosted(5 * L, b)); break;
-    case EFFECT_HOLY_2: format_into(buf, size, " 損傷:d%d, 回復:1000", boosted(4 * L, b)); break;
+    case EFFECT_DISPEL_UNDEAD_2: case EFFECT_DISPEL_EVIL_4: format_into(buf, size, " 損傷:d%d", boost_value(4 * L, b)); break;
+    case EFFECT_DISPEL_NON_EVIL: case EFFECT_DISPEL_EVIL_5: format_into(buf, size, " 損傷:d%d", boost_value(5 * L, b)); break;
+    case EFFECT_HOLY_2: format_into(buf, size, " 損傷:d%d, 回復:1000", boost_value(4 * L, b)); break;
     case EFFECT_GENOCIDE: copy_bounded(buf, " 1体につき自ダメージ:1d4", size); break;
     case EFFECT_MASS_GENOCIDE: copy_bounded(buf, " 1体につき自ダメージ:1d3", size); break;
     case EFFECT_EARTHQUAKE: copy_bounded(buf, " 範囲:10", size); break;
     case EFFECT_DESTRUCTION: copy_bounded(buf, " 範囲:15", size); break;
     case EFFECT_LIGHT_AREA_2: case EFFECT_DARK_AREA:
-        format_into(buf, size, " 損傷:%dd%d, 半径:%d", 2, boosted(L / 2, b), L / 10 + 1);
+        format_into(buf, size, " 損傷:%dd%d, 半径:%d", 2, boost_value(L / 2, b), L / 10 + 1);
         break;
-    case EFFECT_BLIGHT: format_into(buf, size, " 損傷:%d (植物 %d)", boosted(3 * L / 2, b), boosted(6 * L, b)); break;
+    case EFFECT_BLIGHT: format_into(buf, size, " 損傷:%d (植物 %d)", boost_value(3 * L / 2, b), boost_value(6 * L, b)); break;
     case EFFECT_BURST_ASTRAL: copy_bounded(buf, " 損傷:25%", size); break;
     case EFFECT_ABSORB_HIT: duration(buf, size, 36, 2 * P2); break;
     case EFFECT_BLESS_1: duration(buf, size, 12, 12); break;
@@ -354,9 +353,9 @@ void power_level_text(char* buf, std::size_t size, int power)
     const power_level_entry& p = power_level_table[static_cast<std::size_t>(power)];
     const int b = player.spell_damage;
     if (p.damage)
-        format_into(buf, size, "損傷:%d, 半径:%d", boosted(p.damage, b), p.radius);
+        format_into(buf, size, "損傷:%d, 半径:%d", boost_value(p.damage, b), p.radius);
     else
-        format_into(buf, size, "損傷:%dd%d", p.dice, boosted(p.sides + (p.divisor ? v.level / p.divisor : 0), b));
+        format_into(buf, size, "損傷:%dd%d", p.dice, boost_value(p.sides + (p.divisor ? v.level / p.divisor : 0), b));
 }
 
 void list_power_levels(int book, int spell, int row, int col)

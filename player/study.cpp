@@ -60,7 +60,13 @@ void forget_spell(int book, int spell)
 
 void recompute_spell_count()
 {
-    if (!character_ready || update_busy || !class_uses_books()) return;
+    if (!class_uses_books()) return;
+    // Before the character is in play, or while a new level is first drawn,
+    // the count waits for the next flush.
+    if (!character_ready || update_busy) {
+        player.pending_update |= PU_SPELLS;
+        return;
+    }
     const p_class_entry& cls = player_class();
     const int s = (stat_index_of(player.stat_effective[static_cast<std::size_t>(std::clamp<int>(cls.spell_stat1, 0, 5))]) +
                    stat_index_of(player.stat_effective[static_cast<std::size_t>(std::clamp<int>(cls.spell_stat2, 0, 5))])) /
@@ -236,4 +242,5 @@ void register_magic_commands()
 {
     set_command('b', browse_command);
     set_command('G', study_command);
+    set_command('m', cast_command);
 }

@@ -29,30 +29,30 @@ bool spell_request_effect(effect_request& r)
     const power_level_entry& p = power_level_table[static_cast<std::size_t>(r.spell)];
     const int chance = r.beam_chance;
     switch (r.effect) {
-    case EFFECT_BOLT_MISSILE_X: return effect_bolt(r, static_cast<int>(pk::magic_missile), bolt_damage(r, p));
-    case EFFECT_BOLT_ACID_X: return effect_bolt_or_beam(r, chance, static_cast<int>(pk::acid), bolt_damage(r, p));
-    case EFFECT_BOLT_ELEC_X: return effect_bolt_or_beam(r, chance, static_cast<int>(pk::lightning), bolt_damage(r, p));
-    case EFFECT_BOLT_FIRE_X: return effect_bolt_or_beam(r, chance, static_cast<int>(pk::fire), bolt_damage(r, p));
-    case EFFECT_BOLT_COLD_X: return effect_bolt_or_beam(r, chance, static_cast<int>(pk::cold), bolt_damage(r, p));
-    case EFFECT_BOLT_POISON_X: return effect_bolt_or_beam(r, chance, static_cast<int>(pk::poison_gas), bolt_damage(r, p));
-    case EFFECT_BOLT_MANA_X: return effect_bolt_or_beam(r, chance, static_cast<int>(pk::mana), bolt_damage(r, p));
-    case EFFECT_BOLT_NEXUS_X: return effect_bolt_or_beam(r, chance, static_cast<int>(pk::nexus), bolt_damage(r, p));
-    case EFFECT_BALL_ACID_X: return effect_ball(r, static_cast<int>(pk::acid), boosted_damage(r, p.damage), p.radius);
-    case EFFECT_BALL_ELEC_X: return effect_ball(r, static_cast<int>(pk::lightning), boosted_damage(r, p.damage), p.radius);
-    case EFFECT_BALL_FIRE_X: return effect_ball(r, static_cast<int>(pk::fire), boosted_damage(r, p.damage), p.radius);
-    case EFFECT_BALL_COLD_X: return effect_ball(r, static_cast<int>(pk::cold), boosted_damage(r, p.damage), p.radius);
-    case EFFECT_BALL_POISON_X: return effect_ball(r, static_cast<int>(pk::poison_gas), boosted_damage(r, p.damage), p.radius);
+    case EFFECT_BOLT_MISSILE_X: return effect_bolt(r, pk::magic_missile, bolt_damage(r, p));
+    case EFFECT_BOLT_ACID_X: return effect_bolt_or_beam(r, chance, pk::acid, bolt_damage(r, p));
+    case EFFECT_BOLT_ELEC_X: return effect_bolt_or_beam(r, chance, pk::lightning, bolt_damage(r, p));
+    case EFFECT_BOLT_FIRE_X: return effect_bolt_or_beam(r, chance, pk::fire, bolt_damage(r, p));
+    case EFFECT_BOLT_COLD_X: return effect_bolt_or_beam(r, chance, pk::cold, bolt_damage(r, p));
+    case EFFECT_BOLT_POISON_X: return effect_bolt_or_beam(r, chance, pk::poison_gas, bolt_damage(r, p));
+    case EFFECT_BOLT_MANA_X: return effect_bolt_or_beam(r, chance, pk::mana, bolt_damage(r, p));
+    case EFFECT_BOLT_NEXUS_X: return effect_bolt_or_beam(r, chance, pk::nexus, bolt_damage(r, p));
+    case EFFECT_BALL_ACID_X: return effect_ball(r, pk::acid, boosted_damage(r, p.damage), p.radius);
+    case EFFECT_BALL_ELEC_X: return effect_ball(r, pk::lightning, boosted_damage(r, p.damage), p.radius);
+    case EFFECT_BALL_FIRE_X: return effect_ball(r, pk::fire, boosted_damage(r, p.damage), p.radius);
+    case EFFECT_BALL_COLD_X: return effect_ball(r, pk::cold, boosted_damage(r, p.damage), p.radius);
+    case EFFECT_BALL_POISON_X: return effect_ball(r, pk::poison_gas, boosted_damage(r, p.damage), p.radius);
     case EFFECT_BALL_COLD_ELEC_X: {
-        const int kinds[] = {static_cast<int>(pk::cold), static_cast<int>(pk::lightning)};
+        const projection_kind kinds[] = {pk::cold, pk::lightning};
         return effect_multi_ball(r, kinds, 2, boosted_damage(r, p.damage / 2), p.radius);
     }
     case EFFECT_BALL_FIRE_ACID_X: {
-        const int kinds[] = {static_cast<int>(pk::fire), static_cast<int>(pk::acid)};
+        const projection_kind kinds[] = {pk::fire, pk::acid};
         return effect_multi_ball(r, kinds, 2, boosted_damage(r, p.damage / 2), p.radius);
     }
     case EFFECT_BALL_ELEM_X: {
-        const int kinds[] = {static_cast<int>(pk::cold), static_cast<int>(pk::lightning), static_cast<int>(pk::fire),
-                             static_cast<int>(pk::acid)};
+        const projection_kind kinds[] = {pk::cold, pk::lightning, pk::fire,
+                             pk::acid};
         return effect_multi_ball(r, kinds, 4, boosted_damage(r, p.damage / 4), p.radius);
     }
     default: return true;

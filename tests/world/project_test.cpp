@@ -201,11 +201,17 @@ TEST_F(ProjectTest, AHugeBallStopsListingAtTwoHundredFiftyFiveGrids)
 
 int pauses = 0;
 int pause_total = 0;
+std::string seen_at_pauses; // the character under the cursor at each pause
 int count_pauses(int code, int value)
 {
     if (code == TERM_XTRA_DELAY) {
         pauses++;
         pause_total += value;
+        int x = 0, y = 0;
+        std::uint8_t a = 0, c = 0;
+        term_cursor_pos(&x, &y);
+        term_cell(x, y, &a, &c);
+        seen_at_pauses.push_back(static_cast<char>(c));
     }
     return code == TERM_XTRA_EVENT && value ? -1 : 0;
 }
@@ -237,6 +243,30 @@ TEST_F(ProjectTest, TheMissilePausesByTheSquareOfTheDelayFactorAndNotAtAllAtZero
         }
     }
     player.blind = 0;
+    term.extra_hook = extra;
+}
+
+TEST_F(ProjectTest, TheMissileAndTheExplosionAreDrawnAndThenTheMapComesBack)
+{
+    term.extra_hook = count_pauses;
+    player.panel_row = player.panel_col = 0;
+    recompute_view();
+    draw_map();
+    const auto saved_attr = special_attr;
+    const auto saved_char = special_char;
+    special_char[80 + 4] = '-'; // fire moving across
+    special_char[48 + 4] = '*'; // fire's explosion
+    special_attr[80 + 4] = special_attr[48 + 4] = TERM_RED;
+    const std::string before = screen_row(MAP_ROW + 5);
+    settings.delay_factor = 1;
+    pauses = 0;
+    seen_at_pauses.clear();
+    // A bolt from (5, 11) west to (5, 7): four path grids, then the burst.
+    fire_projection(WHO_PLAYER, 0, 5, 7, 10, pk::fire, proj_kill);
+    EXPECT_EQ(seen_at_pauses, "----*");
+    EXPECT_EQ(screen_row(MAP_ROW + 5), before);
+    special_attr = saved_attr;
+    special_char = saved_char;
     term.extra_hook = extra;
 }
 

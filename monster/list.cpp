@@ -472,24 +472,6 @@ void free_monster_tables()
     merged_from = nullptr;
 }
 
-namespace {
-
-int (*previous_visual_hook)(char kind, int index, int attr, int ch) = nullptr;
-
-// R: lines of the preference files: a race's shown colour and character.
-int monster_visual_line(char kind, int index, int attr, int ch)
-{
-    if (kind == 'R') {
-        if (!monster_info || index < 0 || index >= monster_head.record_count) return 1;
-        if (attr) monster_info[index].display_attr = static_cast<std::uint8_t>(attr);
-        if (ch) monster_info[index].display_char = static_cast<std::uint8_t>(ch);
-        return 0;
-    }
-    return previous_visual_hook ? previous_visual_hook(kind, index, attr, ch) : 1;
-}
-
-} // namespace
-
 void reset_monster_visuals()
 {
     for (int r = 0; monster_info && r < monster_head.record_count; r++) {
@@ -501,10 +483,6 @@ void reset_monster_visuals()
 void init_monsters()
 {
     reset_monster_visuals();
-    if (pref_visual_hook != monster_visual_line) {
-        previous_visual_hook = pref_visual_hook;
-        pref_visual_hook = monster_visual_line;
-    }
     init_monster_list();
     init_monster_memory();
     if (!build_race_alloc_table()) fatal_exit("町のモンスターがない！");

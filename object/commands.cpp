@@ -432,7 +432,7 @@ void register_object_commands()
     equipped_inscription = equipped_note;
     window_content[0] = pack_window;
     window_content[1] = equipment_window;
-    install_object_visual_hook();
+    reset_object_visuals();
     install_object_links();
 }
 

@@ -8,23 +8,6 @@
 #include "ui/options.h"
 #include "world/cave.h"
 
-namespace {
-
-int (*previous_visual_hook)(char kind, int index, int attr, int ch) = nullptr;
-
-int object_visual_line(char kind, int index, int attr, int ch)
-{
-    if (kind == 'K') {
-        if (index < 0 || index >= kind_head.record_count) return 1;
-        if (attr) kind_info[index].display_attr = static_cast<std::uint8_t>(attr);
-        if (ch) kind_info[index].display_char = static_cast<std::uint8_t>(ch);
-        return 0;
-    }
-    return previous_visual_hook ? previous_visual_hook(kind, index, attr, ch) : 1;
-}
-
-} // namespace
-
 void object_glyph(int o_idx, std::uint8_t* attr, std::uint8_t* ch) { object_glyph(object_at(o_idx), attr, ch); }
 
 void object_glyph(const object_record& o, std::uint8_t* attr, std::uint8_t* ch)
@@ -93,9 +76,10 @@ bool carrying_quest_item()
     return false;
 }
 
-void install_object_visual_hook()
+void reset_object_visuals()
 {
-    if (pref_visual_hook == object_visual_line) return;
-    previous_visual_hook = pref_visual_hook;
-    pref_visual_hook = object_visual_line;
+    for (int k = 0; kind_info && k < kind_head.record_count; k++) {
+        kind_info[k].display_attr = kind_info[k].default_attr;
+        kind_info[k].display_char = kind_info[k].default_char;
+    }
 }

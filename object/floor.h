@@ -22,6 +22,6 @@ bool object_list_is_full();
 // Places an object of class tval found on this depth (origin floor).
 bool place_new_object_of_tval(int y, int x, int tval);
 bool carrying_quest_item();
-// Lets preference files set kind glyphs (K: lines); other kinds go on to
-// the hook installed before.
-void install_object_visual_hook();
+// Gives every object kind the glyph its record names (K: lines of the
+// preference files change it afterwards).
+void reset_object_visuals();

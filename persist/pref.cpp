@@ -4,10 +4,17 @@
 
 #include "core/file.h"
 #include "core/paths.h"
+#include "core/term.h"
 #include "core/text.h"
+#include "data/monster_info.h"
+#include "data/object_info.h"
+#include "data/world_info.h"
+#include "monster/monster.h"
+#include "object/floor.h"
 #include "ui/input.h"
 #include "ui/message.h"
 #include "ui/options.h"
+#include "world/map.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -65,6 +72,28 @@ int split_fields(char* text, char** fields)
 }
 
 long number(const char* text) { return std::strtol(text, nullptr, 0); }
+
+// The shown colour and character of one entry of a table with count records.
+template <typename Entry>
+int set_entry_visual(Entry* table, int count, long index, long attr, long ch)
+{
+    if (!table || index < 0 || index >= count) return 1;
+    if (attr) table[index].display_attr = static_cast<std::uint8_t>(attr);
+    if (ch) table[index].display_char = static_cast<std::uint8_t>(ch);
+    return 0;
+}
+
+// R/K/F/W lines: a monster race, object kind, terrain feature or trap kind;
+// a zero attribute or character keeps what is there.
+int set_visual(char table, long index, long attr, long ch)
+{
+    switch (table) {
+    case 'R': return set_entry_visual(monster_info, monster_head.record_count, index, attr, ch);
+    case 'K': return set_entry_visual(kind_info, kind_head.record_count, index, attr, ch);
+    case 'F': return set_entry_visual(terrain_info, terrain_head.record_count, index, attr, ch);
+    default: return set_entry_visual(trap_info, trap_head.record_count, index, attr, ch);
+    }
+}
 
 int colour_letter(char c)
 {
@@ -271,10 +300,7 @@ int run_pref_line(char* line)
     case 'F':
     case 'W': {
         if (n != 3) return 1;
-        return pref_visual_hook ? pref_visual_hook(cmd, static_cast<int>(number(fields[0])),
-                                                   static_cast<int>(number(fields[1])),
-                                                   static_cast<int>(number(fields[2])))
-                                : 0;
+        return set_visual(cmd, number(fields[0]), number(fields[1]), number(fields[2]));
     }
     case 'Q':
         if (n != 2 && n != 4) return 1;
@@ -283,7 +309,6 @@ int run_pref_line(char* line)
     }
 }
 
-int (*pref_visual_hook)(char kind, int index, int attr, int ch) = nullptr;
 int (*pref_squelch_hook)(char** fields, int count) = nullptr;
 
 int run_pref_file(const char* path)
@@ -324,6 +349,15 @@ int run_pref_file(const char* path)
     }
     text_file_close(f);
     return err;
+}
+
+void restore_default_visuals()
+{
+    reset_world_visuals();
+    reset_object_visuals();
+    reset_monster_visuals();
+    tval_colour.fill(TERM_WHITE);
+    load_pref_file(map_use_tiles ? "graf.prf" : "font.prf");
 }
 
 int load_pref_file(const char* name)

@@ -29,12 +29,15 @@ int run_pref_line(char* line);
 // Evaluates a condition expression in place; returns the result text.
 const char* evaluate_condition(char** text, char* end_char);
 
+// Copies every edit-file glyph of terrain, traps, object kinds and monster
+// races back, lists every tval in white, then reads "graf.prf" with tiles on
+// or "font.prf" otherwise.
+void restore_default_visuals();
+
 // Hooks filled by the parts that own the data the lines refer to:
-// the race and class names for $RACE and $CLASS; the R/K/F/W glyph lines
-// (kind letter, index, attr, char; 0 or 1); the Q auto-destroy lines.
+// the race and class names for $RACE and $CLASS; the Q auto-destroy lines.
 extern const char* (*pref_race_name)();
 extern const char* (*pref_class_name)();
-extern int (*pref_visual_hook)(char kind, int index, int attr, int ch);
 extern int (*pref_squelch_hook)(char** fields, int count);
 
 // The command that runs one preference line typed by the player.

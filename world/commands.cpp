@@ -93,7 +93,6 @@ void register_world_commands()
     build_view_table();
     init_trap_list();
     reset_world_visuals();
-    install_world_visual_hook();
     set_command('L', do_cmd_locate);
     set_command('M', do_cmd_view_map);
     set_command(4, do_cmd_room_description);  // control-D

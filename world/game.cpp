@@ -422,7 +422,7 @@ void start_game(bool new_game)
     }
 
     // The visuals, then the player's own preference files.
-    load_pref_file("font.prf");
+    restore_default_visuals();
     player.pending_window |= PW_ALL;
     window_stuff();
     load_pref_file("user.prf");

@@ -197,29 +197,15 @@ void queue_glyph(int sx, int sy, int y, int x)
 {
     std::uint8_t a, c, ba, bc;
     grid_glyph(y, x, &a, &c, &ba, &bc);
+    // A glyph without a character still replaces what the cell showed.
+    if (!c) {
+        a = TERM_WHITE;
+        c = ' ';
+    }
     if (map_use_tiles)
         term_draw_tile(sx, sy, a, c, ba, bc);
     else
         term_draw_cell(sx, sy, a, c);
-}
-
-int (*previous_visual_hook)(char kind, int index, int attr, int ch) = nullptr;
-
-int world_visual_hook(char kind, int index, int attr, int ch)
-{
-    if (kind == 'F' || kind == 'W') {
-        bool terrain = kind == 'F';
-        const info_header& head = terrain ? terrain_head : trap_head;
-        if (index < 0 || index >= head.record_count || !(terrain ? static_cast<void*>(terrain_info)
-                                                                 : static_cast<void*>(trap_info)))
-            return 1;
-        std::uint8_t& da = terrain ? terrain_info[index].display_attr : trap_info[index].display_attr;
-        std::uint8_t& dc = terrain ? terrain_info[index].display_char : trap_info[index].display_char;
-        if (attr) da = static_cast<std::uint8_t>(attr);
-        if (ch) dc = static_cast<std::uint8_t>(ch);
-        return 0;
-    }
-    return previous_visual_hook ? previous_visual_hook(kind, index, attr, ch) : 0;
 }
 
 } // namespace
@@ -460,11 +446,4 @@ void reset_world_visuals()
         trap_info[k].display_attr = trap_info[k].default_attr;
         trap_info[k].display_char = trap_info[k].default_char;
     }
-}
-
-void install_world_visual_hook()
-{
-    if (pref_visual_hook == world_visual_hook) return;
-    previous_visual_hook = pref_visual_hook;
-    pref_visual_hook = world_visual_hook;
 }

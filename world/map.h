@@ -50,6 +50,3 @@ void hallucination_glyph(std::uint8_t* attr, std::uint8_t* ch);
 
 // Copies every terrain and trap default glyph back to its display glyph.
 void reset_world_visuals();
-// Lets preference files set terrain (F:) and trap (W:) glyphs; other kinds go
-// to the hook installed before it.
-void install_world_visual_hook();

@@ -29,7 +29,10 @@
 #include <vector>
 
 #include "core/paths.h"
+#include "monster/monster.h"
+#include "object/floor.h"
 #include "persist/pref.h"
+#include "world/map.h"
 #include "tests/test_support.h"
 
 namespace {
@@ -574,27 +577,51 @@ struct visual_line {
     char kind;
     int index, attr, ch;
 };
-std::vector<visual_line> captured;
-int capture_visual(char kind, int index, int attr, int ch)
+
+// Blanks every shown glyph of terrain, traps, kinds and races, so the entries
+// a preference file sets are the ones that read non-zero afterwards.
+void blank_display_glyphs()
 {
-    captured.push_back({kind, index, attr, ch});
-    return 0;
+    for (int i = 0; i < terrain_head.record_count; i++) terrain_info[i].display_attr = terrain_info[i].display_char = 0;
+    for (int i = 0; i < trap_head.record_count; i++) trap_info[i].display_attr = trap_info[i].display_char = 0;
+    for (int i = 0; i < kind_head.record_count; i++) kind_info[i].display_attr = kind_info[i].display_char = 0;
+    for (int i = 0; i < monster_head.record_count; i++) monster_info[i].display_attr = monster_info[i].display_char = 0;
+}
+
+void restore_edit_file_glyphs()
+{
+    reset_world_visuals();
+    reset_object_visuals();
+    reset_monster_visuals();
+}
+
+std::vector<visual_line> glyphs_set()
+{
+    std::vector<visual_line> out;
+    auto scan = [&](char kind, auto* table, int count) {
+        for (int i = 0; i < count; i++)
+            if (table[i].display_attr || table[i].display_char)
+                out.push_back({kind, i, table[i].display_attr, table[i].display_char});
+    };
+    scan('F', terrain_info, terrain_head.record_count);
+    scan('W', trap_info, trap_head.record_count);
+    scan('K', kind_info, kind_head.record_count);
+    scan('R', monster_info, monster_head.record_count);
+    return out;
 }
 
 TEST_F(ShippedWorld, FontVisualsMatchTheEditFilesAndFillTheSpecialTable)
 {
-    auto saved_hook = pref_visual_hook;
-    pref_visual_hook = capture_visual;
-    captured.clear();
+    blank_display_glyphs();
     special_attr.fill(0);
     special_char.fill(0);
     tval_colour.fill(0);
     int result = run_shipped("font.prf");
-    std::vector<visual_line> font = captured;
-    captured.clear();
+    std::vector<visual_line> font = glyphs_set();
+    blank_display_glyphs();
     int graf = run_shipped("graf.prf");
-    std::vector<visual_line> tiles = captured;
-    pref_visual_hook = saved_hook;
+    std::vector<visual_line> tiles = glyphs_set();
+    restore_edit_file_glyphs();
     ASSERT_EQ(result, 0);
     EXPECT_EQ(graf, 0);
     EXPECT_EQ(tiles.size(), font.size()) << "with no tile set, graf.prf gives the text look";
@@ -646,14 +673,37 @@ TEST_F(ShippedWorld, FontVisualsMatchTheEditFilesAndFillTheSpecialTable)
         }
 }
 
+TEST_F(ShippedWorld, RestoringTheVisualsGivesEveryKindAndRaceItsRecordGlyph)
+{
+    blank_display_glyphs();
+    tval_colour.fill(0);
+    restore_default_visuals();
+    for (int k = 1; k < kind_head.record_count; k++) {
+        if (!kind_info[k].name) continue;
+        EXPECT_NE(kind_info[k].display_char, 0) << "kind " << k << " would be drawn as nothing";
+        EXPECT_EQ(kind_info[k].display_char, kind_info[k].default_char) << "kind " << k;
+        EXPECT_EQ(kind_info[k].display_attr, kind_info[k].default_attr) << "kind " << k;
+    }
+    for (int r = 1; r < monster_head.record_count; r++)
+        EXPECT_EQ(monster_info[r].display_char, monster_info[r].default_char) << "race " << r;
+    EXPECT_EQ(terrain_info[1].display_char, '.');
+    for (int t = 0; t < 128; t++) EXPECT_NE(tval_colour[t], 0) << "tval " << t;
+
+    // A K: line still overrides the record's glyph, until the next reset.
+    char line[] = "K:1:0x04:0x21";
+    ASSERT_EQ(run_pref_line(line), 0);
+    EXPECT_EQ(kind_info[1].display_char, '!');
+    EXPECT_EQ(kind_info[1].display_attr, TERM_RED);
+    restore_default_visuals();
+    EXPECT_EQ(kind_info[1].display_char, kind_info[1].default_char);
+}
+
 TEST_F(ShippedWorld, UserPrefShipsEmpty)
 {
-    auto saved_hook = pref_visual_hook;
-    pref_visual_hook = capture_visual;
-    captured.clear();
+    blank_display_glyphs();
     EXPECT_EQ(run_shipped("user.prf"), 0);
-    pref_visual_hook = saved_hook;
-    EXPECT_TRUE(captured.empty());
+    EXPECT_TRUE(glyphs_set().empty());
+    restore_edit_file_glyphs();
     EXPECT_EQ(macro_count, 0);
     for (int mode = 0; mode < KEYMAP_MODES; mode++)
         for (int k = 0; k < 256; k++) EXPECT_EQ(action(mode, k), "") << "user.prf must not change key " << k;

@@ -119,11 +119,12 @@ TEST_F(PopulatedLevels, RacesShowTheirOwnGlyphsUntilAPreferenceLineChangesThem)
         EXPECT_EQ(monster_info[r].display_char, monster_info[r].default_char) << r;
         EXPECT_EQ(monster_info[r].display_attr, monster_info[r].default_attr) << r;
     }
-    ASSERT_NE(pref_visual_hook, nullptr);
-    EXPECT_EQ(pref_visual_hook('R', 1, 4, 'X'), 0);
+    char line[] = "R:1:4:0x58";
+    EXPECT_EQ(run_pref_line(line), 0);
     EXPECT_EQ(monster_info[1].display_char, 'X');
     EXPECT_EQ(monster_info[1].display_attr, 4);
-    EXPECT_EQ(pref_visual_hook('R', monster_head.record_count, 4, 'X'), 1) << "no such race";
+    std::string beyond = "R:" + std::to_string(monster_head.record_count) + ":4:0x58";
+    EXPECT_EQ(run_pref_line(beyond.data()), 1) << "no such race";
     reset_monster_visuals();
     EXPECT_EQ(monster_info[1].display_char, monster_info[1].default_char);
 }

@@ -205,14 +205,6 @@ TEST_F(MapTest, DrawMapAndTheReducedMap)
 
 TEST_F(MapTest, PreferenceLinesSetTerrainAndTrapGlyphs)
 {
-    int (*saved)(char, int, int, int) = pref_visual_hook;
-    static int passed_on = 0;
-    pref_visual_hook = [](char kind, int, int, int) {
-        passed_on = kind;
-        return 0;
-    };
-    install_world_visual_hook();
-
     char floor_line[] = "F:1:0x04:0x2C";
     EXPECT_EQ(run_pref_line(floor_line), 0);
     EXPECT_EQ(terrain_info[1].display_attr, TERM_RED);
@@ -223,11 +215,9 @@ TEST_F(MapTest, PreferenceLinesSetTerrainAndTrapGlyphs)
     EXPECT_EQ(trap_info[2].display_char, '^') << "a zero character keeps the glyph";
     char bad_line[] = "F:99:0x04:0x2C";
     EXPECT_NE(run_pref_line(bad_line), 0);
-    char kind_line[] = "K:3:0x01:0x21";
-    EXPECT_EQ(run_pref_line(kind_line), 0);
-    EXPECT_EQ(passed_on, 'K') << "other kinds go to the hook installed before";
+    char bad_trap[] = "W:-1:0x04:0x2C";
+    EXPECT_NE(run_pref_line(bad_trap), 0);
 
     reset_world_visuals();
     EXPECT_EQ(terrain_info[1].display_char, '.');
-    pref_visual_hook = saved;
 }

@@ -34,6 +34,11 @@ constexpr int MACRO_LIMIT = 255; // the most macros the table holds
 
 int ubyte(char c) { return static_cast<unsigned char>(c); }
 
+// The second byte of the two-byte character that the last read returned the
+// first byte of. A text prompt takes it with its next read (a raw one); any
+// other read drops it, so a character typed at a key prompt is one key.
+int held_trail = 0;
+
 // Takes one key from the main terminal's queue; 0 when none is waiting and
 // wait is false.
 int take_key(bool wait)
@@ -120,6 +125,16 @@ int read_key()
     }
     pending_keys = nullptr;
 
+    if (held_trail) {
+        int trail = held_trail;
+        held_trail = 0;
+        if (read_raw && !flush_requested) {
+            read_poll = awaiting_command = read_raw = false;
+            return trail;
+        }
+    }
+    bool raw_read = read_raw;
+
     terminal* old = term_current;
     bool old_visible = false;
     if (old) term_cursor_visible(&old_visible);
@@ -180,6 +195,17 @@ int read_key()
             continue;
         }
         key = k;
+    }
+
+    // The character's second byte came with the first; hold it back so that
+    // only a text prompt sees it.
+    if (!raw_read && term_is_lead_byte(static_cast<std::uint8_t>(key))) {
+        int next = take_key(false);
+        bool trail = (next >= 0x40 && next <= 0x7E) || (next >= 0x80 && next <= 0xFC);
+        if (trail)
+            held_trail = next;
+        else if (next)
+            term_key_insert(next);
     }
 
     if (old) {

@@ -34,7 +34,9 @@ extern bool just_saved;
 // leaves at the next safe point.
 extern bool input_closed;
 
-// One key byte; 0 only when polling found nothing.
+// One key byte; 0 only when polling found nothing. A two-byte character is
+// one key: the read returns its first byte, and the second byte goes only to
+// a raw read that comes next (a text prompt's); any other read drops it.
 int read_key();
 void flush_input();
 

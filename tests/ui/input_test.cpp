@@ -301,3 +301,37 @@ TEST_F(CommandTest, DisturbStopsWhatRuns)
     disturb(true);
     EXPECT_EQ(player.searching, 0);
 }
+
+TEST_F(CommandTest, ATwoByteCharacterAtTheMapIsOneUnknownKey)
+{
+    // テ is 0x83 0x65; 0x65 alone would be the 'e' command.
+    keys("テx");
+    read_command(false);
+    EXPECT_EQ(player.command_char, 0x83);
+    run_command();
+    EXPECT_EQ(row(0), " '?' でヘルプが表示されます。");
+    read_command(false);
+    EXPECT_EQ(player.command_char, 'x') << "the second byte never runs as a command";
+}
+
+TEST_F(InputTest, TextPromptsKeepTwoByteCharactersWholeOrDropThemWhole)
+{
+    const struct {
+        const char* before; // keys read first by a key prompt (a -more- say)
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"", "テスト\r", "テスト"},
+        {"テ", "スト\r", "スト"}, // the key that answered the prompt is gone whole
+        {"a", "aテ\r", "aテ"},
+    };
+    for (const auto& c : cases) {
+        input_closed = false;
+        term_flush_keys();
+        keys((std::string(c.before) + c.typed).c_str());
+        if (*c.before) read_key();
+        char buf[32] = "";
+        EXPECT_TRUE(ask_text("銘: ", buf, sizeof(buf))) << c.typed;
+        EXPECT_EQ(std::string(buf), c.stored) << c.typed;
+    }
+}

@@ -1,11 +1,13 @@
 // The level's object list: slots, floor piles, compaction, wiping between
 // levels, adding to a pile, dropping near a grid and placing new finds.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "core/memory.h"
 #include "core/random.h"
+#include "core/text.h"
 #include "data/flag_names.h"
 #include "data/limits.h"
 #include "object/describe.h"
@@ -66,6 +68,22 @@ void vanish_message(const object_record& o, const char* why)
         message_format(MSG_ITEM_BREAK, 0, "%sは消えた。", name);
     }
     if (option_on(opt::cheat_wizard)) message_format(MSG_CHEAT, -1, "破損(%s)", why);
+}
+
+// Says where an object dropped at the player's feet came to rest instead.
+void landing_message(const object_record& o, int dy, int dx)
+{
+    char where[32] = "";
+    const char* ns = dy < 0 ? "北" : dy > 0 ? "南" : "";
+    const char* ew = dx > 0 ? "東" : dx < 0 ? "西" : "";
+    const int steps = std::max(std::abs(dy), std::abs(dx));
+    if (steps <= 1)
+        format_into(where, sizeof where, "すぐ%s%sの床", ns, ew);
+    else
+        format_into(where, sizeof where, "%s%sへ%dマス先の床", ns, ew, steps);
+    char name[160];
+    describe_object(name, sizeof name, o, true, DESC_PLAIN);
+    message_format(MSG_DROP, -1, "%sは足下に置けず、%sに転がった。", name, where);
 }
 
 } // namespace
@@ -271,7 +289,8 @@ void drop_object_near(const object_record& o, int break_chance, int y, int x)
                 if (objects_stack(object_list[i], o)) merges = true;
             }
             if (!merges) k++;
-            if (k >= 100) continue;
+            // A pile holds PILE_MAX objects: a grid it would overflow is no place.
+            if (k > PILE_MAX) continue;
             const int score = 1000 - 5 * k - d2;
             if (score < best_score) continue;
             if (score > best_score) ties = 0;
@@ -318,6 +337,8 @@ void drop_object_near(const object_record& o, int break_chance, int y, int x)
     play_type_sound(MSG_DROP);
     if (break_chance != 0 && best_y == player.pos_y && best_x == player.pos_x)
         message_print(MSG_DROP, -1, "何かが足下に転がってきた。");
+    if (y == player.pos_y && x == player.pos_x && (best_y != y || best_x != x))
+        landing_message(o, best_y - y, best_x - x);
 }
 
 bool place_new_object(int y, int x, bool good, bool great)

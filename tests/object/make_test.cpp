@@ -332,3 +332,53 @@ TEST_F(MakeTest, GoldHasItsKindAndAValue)
 }
 
 } // namespace
+
+namespace {
+
+// Walls every grid within three steps of (5, 10) but the given floor grids.
+void wall_around_player(std::initializer_list<std::pair<int, int>> floors)
+{
+    for (int y = 2; y <= 8; y++)
+        for (int x = 7; x <= 13; x++) set_grid_feat(y, x, FEAT_WALL_EXTRA);
+    for (auto [y, x] : floors) set_grid_feat(y, x, FEAT_FLOOR);
+}
+
+} // namespace
+
+TEST_F(MakeTest, DropsThatMissTheFeetSayWhereTheyLanded)
+{
+    // The player stands on a staircase: the drop rolls to the floor beside it.
+    wall_around_player({{5, 11}});
+    set_grid_feat(5, 10, FEAT_LESS);
+    drop_object_near(make(TV_POTION, 1), 0, 5, 10);
+    EXPECT_EQ(pile_count(5, 11), 1);
+    const std::string potion = name(make(TV_POTION, 1));
+    EXPECT_EQ(last_message(), potion + "は足下に置けず、すぐ東の床に転がった。");
+
+    // Where the player's grid takes it, nothing more is said.
+    set_grid_feat(5, 10, FEAT_FLOOR);
+    init_messages();
+    drop_object_near(make(TV_SHIELD, 1), 0, 5, 10);
+    EXPECT_EQ(pile_count(5, 10), 1);
+    EXPECT_EQ(message_count(), 0);
+}
+
+TEST_F(MakeTest, AFullPileIsNoPlaceToDropWhileRoomIsNear)
+{
+    // Two full piles close by score better than a pile of 23 two steps away;
+    // only that last one can take the drop.
+    wall_around_player({{5, 10}, {6, 11}, {7, 12}});
+    const struct {
+        int y, x, count;
+    } piles[] = {{5, 10, PILE_MAX}, {6, 11, PILE_MAX}, {7, 12, PILE_MAX - 1}};
+    for (const auto& p : piles)
+        for (int i = 0; i < p.count; i++) {
+            object_record o = make(TV_SWORD, 1);
+            mark_object_known(&o);
+            o.tohit = static_cast<std::int16_t>(i + 100 * p.y); // none stack
+            ASSERT_NE(add_to_pile(p.y, p.x, o), 0);
+        }
+    drop_object_near(make(TV_SHIELD, 1), 0, 5, 10);
+    EXPECT_EQ(pile_count(7, 12), PILE_MAX) << "the drop must not vanish";
+    EXPECT_EQ(last_message(), name(make(TV_SHIELD, 1)) + "は足下に置けず、南東へ2マス先の床に転がった。");
+}

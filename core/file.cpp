@@ -3,6 +3,7 @@
 #include "core/file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
@@ -12,8 +13,10 @@
 #include <direct.h>
 #include <fcntl.h>
 #include <io.h>
+#include <sys/locking.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -98,7 +101,29 @@ int os_rename(const char* from, const char* to)
     return std::rename(from, to);
 }
 
-constexpr file_system_calls platform_calls = {os_open, os_read, os_write, os_seek, os_close, os_remove, os_rename};
+int os_sync(int fd)
+{
+#ifdef _WIN32
+    return _commit(fd);
+#else
+    return ::fsync(fd);
+#endif
+}
+
+int os_link(const char* from, const char* to)
+{
+#ifdef _WIN32
+    (void)from;
+    (void)to;
+    errno = ENOSYS;
+    return -1;
+#else
+    return ::link(from, to);
+#endif
+}
+
+constexpr file_system_calls platform_calls = {os_open,  os_read,   os_write, os_seek, os_close,
+                                              os_remove, os_rename, os_sync,  os_link};
 
 const file_system_calls* calls = &platform_calls;
 
@@ -290,6 +315,80 @@ int file_write_all(int fd, const void* buf, std::size_t length)
     return 0;
 }
 
+std::int64_t file_read_some(int fd, void* buf, std::size_t length)
+{
+    if (fd < 0) return -1;
+    for (;;) {
+        errno = 0;
+        const std::int64_t got = calls->read(fd, buf, length);
+        if (got < 0 && errno == EINTR) continue;
+        return got < 0 ? -1 : got;
+    }
+}
+
+int file_sync(int fd)
+{
+    if (fd < 0) return -1;
+    return calls->sync(fd) == 0 ? 0 : 1;
+}
+
+int file_sync_dir_of(const char* path)
+{
+#ifdef _WIN32
+    (void)path;
+    return 0;
+#else
+    char dir[path_max];
+    if (resolve_path(dir, sizeof(dir), path) != 0) return 1;
+    char* slash = std::strrchr(dir, path_separator);
+    if (!slash) copy_bounded(dir, ".", sizeof(dir));
+    else if (slash == dir) dir[1] = '\0';
+    else *slash = '\0';
+    const int fd = calls->open(dir, RAW_READ, 0);
+    if (fd < 0) return 1;
+    const int synced = calls->sync(fd);
+    const int saved = errno;
+    calls->close(fd);
+    errno = saved;
+    return synced == 0 ? 0 : 1;
+#endif
+}
+
+int file_link(const char* from, const char* to)
+{
+    char rfrom[path_max];
+    char rto[path_max];
+    if (resolve_path(rfrom, sizeof(rfrom), from) != 0 || resolve_path(rto, sizeof(rto), to) != 0) return -1;
+    return calls->link(rfrom, rto) == 0 ? 0 : -1;
+}
+
+int file_lock(const char* path)
+{
+    const int fd = open_resolved(path, RAW_READ_WRITE | RAW_CREATE, 0644);
+    if (fd < 0) return -1;
+#ifdef _WIN32
+    const bool held = _locking(fd, _LK_NBLCK, 1) != 0;
+#else
+    const bool held = flock(fd, LOCK_EX | LOCK_NB) != 0;
+#endif
+    if (held) {
+        const int saved = errno;
+        calls->close(fd);
+        errno = saved;
+        return -2;
+    }
+    return fd;
+}
+
+void file_unlock(int fd)
+{
+    if (fd < 0) return;
+#ifndef _WIN32
+    flock(fd, LOCK_UN);
+#endif
+    calls->close(fd);
+}
+
 int file_close_raw(int fd)
 {
     if (fd < 0) return -1;
@@ -350,6 +449,53 @@ bool make_dir(const char* path, int mode)
     if (::mkdir(resolved, static_cast<mode_t>(mode)) == 0) return true;
 #endif
     return dir_exists(resolved);
+}
+
+bool file_is_regular(const char* path)
+{
+    char resolved[path_max];
+    if (resolve_path(resolved, sizeof(resolved), path) != 0) return false;
+    struct stat info;
+#ifdef _WIN32
+    if (::stat(resolved, &info) != 0) return false;
+#else
+    if (::lstat(resolved, &info) != 0) return false;
+#endif
+    return (info.st_mode & S_IFMT) == S_IFREG;
+}
+
+const char* file_error_text(int error_number)
+{
+    struct error_words {
+        int number;
+        const char* text;
+    };
+    static const error_words words[] = {
+        {ENOSPC, "ディスクに空きがありません"},
+        {EACCES, "書き込みが許可されていません"},
+        {EPERM, "操作が許可されていません"},
+        {EROFS, "読み出し専用のファイル・システムです"},
+        {EIO, "入出力エラーが起きました"},
+        {ENOENT, "ディレクトリがありません"},
+        {ENOTDIR, "ディレクトリがありません"},
+        {EISDIR, "ディレクトリです"},
+        {ENAMETOOLONG, "パスが長すぎます"},
+        {EMFILE, "開いているファイルが多すぎます"},
+        {EFBIG, "ファイルが大きすぎます"},
+#ifdef EDQUOT
+        {EDQUOT, "ディスクの使用量の制限を超えました"},
+#endif
+    };
+    for (const error_words& w : words)
+        if (w.number == error_number) return w.text;
+    // The system's own text, when it is plain ASCII (it cannot be shown otherwise).
+    static char other[128];
+    const char* system = std::strerror(error_number);
+    bool ascii = system != nullptr;
+    for (const char* c = system; ascii && *c; c++) ascii = static_cast<unsigned char>(*c) < 0x80;
+    if (ascii) std::snprintf(other, sizeof(other), "エラー %d: %s", error_number, system);
+    else std::snprintf(other, sizeof(other), "エラー %d", error_number);
+    return other;
 }
 
 int file_mod_time(const char* path, std::int64_t* seconds)

@@ -83,8 +83,31 @@ int file_seek_abs(int fd, std::int64_t position);
 int file_read_all(int fd, void* buf, std::size_t length);
 int file_write_all(int fd, const void* buf, std::size_t length);
 
+// Reads what is there, up to length bytes: the count (0 at the end of the
+// file), or -1 on an error or a bad descriptor.
+std::int64_t file_read_some(int fd, void* buf, std::size_t length);
+
 // Closes a raw file: 0 on success, 1 on a close error, -1 for a bad descriptor.
 int file_close_raw(int fd);
+
+// Forces what was written to the file onto the disk: 0 on success, 1 on an
+// error, -1 for a bad descriptor.
+int file_sync(int fd);
+
+// Forces the entries of the directory that holds path (a rename, a new
+// file) onto the disk: 0 on success (and where directories cannot be
+// synced), 1 on an error.
+int file_sync_dir_of(const char* path);
+
+// Makes a second name for a file (a hard link): 0, or -1 when it cannot.
+int file_link(const char* from, const char* to);
+
+// Takes an exclusive lock on the file at path (creating it): the
+// descriptor that holds it, or -1 when it cannot be opened, or -2 when
+// another program holds it. The lock ends with file_unlock or with the
+// program, however it ends.
+int file_lock(const char* path);
+void file_unlock(int fd);
 
 // Copies a file byte for byte (creating or truncating the target): 0 on
 // success, 1 on any failure.
@@ -95,6 +118,14 @@ bool file_exists(const char* path);
 
 // True when the path names an existing directory.
 bool dir_exists(const char* path);
+
+// True when the path names a regular file (not a directory, a device, a
+// pipe or a symbolic link).
+bool file_is_regular(const char* path);
+
+// The error of the last failing file call in the game's words ("ディスクに
+// 空きがありません" ...), or the system's own text.
+const char* file_error_text(int error_number);
 
 // Makes one directory with the given permission mode (ignored on Windows);
 // true when it was made or already exists as a directory.
@@ -115,6 +146,8 @@ struct file_system_calls {
     int (*close)(int fd);
     int (*remove)(const char* path);
     int (*rename)(const char* from, const char* to);
+    int (*sync)(int fd);
+    int (*link)(const char* from, const char* to);
 };
 
 // The platform's own calls.

@@ -302,6 +302,24 @@ void euc_to_sjis(char* text)
     p[w] = '\0';
 }
 
+std::size_t keep_text_characters(char* text)
+{
+    std::size_t r = 0, w = 0;
+    while (text[r]) {
+        const auto c = static_cast<unsigned char>(text[r]);
+        if (is_lead_byte(c) && is_trail_byte(static_cast<unsigned char>(text[r + 1]))) {
+            text[w++] = text[r++];
+            text[w++] = text[r++];
+        } else if (is_single_text_byte(c)) {
+            text[w++] = text[r++];
+        } else {
+            r++;
+        }
+    }
+    text[w] = '\0';
+    return r - w;
+}
+
 void to_sjis_if_euc(char* text)
 {
     if (detect_encoding(text) == ENCODING_EUC) euc_to_sjis(text);

@@ -12,6 +12,24 @@ constexpr bool is_lead_byte(unsigned char byte)
 }
 constexpr bool is_lead_byte(char byte) { return is_lead_byte(static_cast<unsigned char>(byte)); }
 
+// True for a byte that may follow a lead byte (0x40-0x7E, 0x80-0xFC).
+constexpr bool is_trail_byte(unsigned char byte)
+{
+    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+}
+
+// True for a byte that a text field keeps on its own: printable ASCII and
+// half-width katakana (0xA1-0xDF).
+constexpr bool is_single_text_byte(unsigned char byte)
+{
+    return (byte >= 0x20 && byte < 0x7F) || (byte >= 0xA1 && byte <= 0xDF);
+}
+
+// Keeps only whole characters a text field may hold: printable ASCII,
+// half-width katakana and lead bytes with a valid trail byte; control bytes
+// and broken pairs are dropped. Returns the number of bytes dropped.
+std::size_t keep_text_characters(char* text);
+
 // Bytes of the character that starts at text (1 or 2; 1 for a lead byte
 // that has no trail byte before the terminator; 0 at the terminator).
 std::size_t char_length(const char* text);

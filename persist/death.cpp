@@ -281,7 +281,7 @@ void end_game()
     if (player.dead) {
         death_sequence();
     } else {
-        save_game_and_report();
+        if (!quit_save_settled) save_game_and_report();
         put_text_at(TERM_WHITE, "リターンキーか ESC キーを押して下さい。", 0, 40);
         term_refresh();
         if (read_key() != ESCAPE) forecast_rank();

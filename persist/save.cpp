@@ -10,7 +10,9 @@
 #include "data/limits.h"
 #include "data/player_info.h"
 #include "object/inven.h"
+#include "persist/dump.h"
 #include "persist/save_codec.h"
+#include "persist/save_image.h"
 #include "persist/save_records.h"
 #include "player/player.h"
 #include "ui/input.h"
@@ -21,7 +23,9 @@
 #include "world/generate.h"
 #include "world/room_desc.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 std::uint16_t save_count = 0;
@@ -168,7 +172,7 @@ void write_player(save_writer& w)
     w.u32(flavor_seed);
     w.u32(alchemy_seed);
     w.u32(town_seed);
-    w.u16(0);  // panic-save mark
+    w.u16(panic_save ? 1 : 0);
     w.u16(static_cast<std::uint16_t>(p.winner));
     w.u16(0);  // score-blocking mark
     w.u8(p.dead ? 1 : 0);
@@ -316,48 +320,169 @@ void build_savefile(save_writer& w)
     w.u32(stored);
 }
 
-bool write_file_bytes(const char* path, const std::vector<std::uint8_t>& bytes)
+// What the last failed save gives as its reason.
+char failure_text[256] = "";
+
+void set_failure(const char* what, int error_number)
 {
-    int fd = file_create(path, 0644);
-    if (fd < 0) return false;
-    bool ok = file_write_all(fd, bytes.data(), bytes.size()) == 0;
-    if (file_close_raw(fd) != 0) ok = false;
+    if (error_number)
+        format_into(failure_text, sizeof(failure_text), "%s: %s", what, file_error_text(error_number));
+    else
+        copy_bounded(failure_text, what, sizeof(failure_text));
+}
+
+// Writes the bytes to a new file at path and forces them onto the disk;
+// a file that failed is removed.
+bool write_synced_file(const char* path, const std::vector<std::uint8_t>& bytes)
+{
+    const int fd = file_create(path, 0644);
+    if (fd < 0) {
+        set_failure("一時ファイルを作成できません", errno);
+        return false;
+    }
+    bool ok = true;
+    if (file_write_all(fd, bytes.data(), bytes.size()) != 0) {
+        set_failure("一時ファイルに書き込めません", errno);
+        ok = false;
+    } else if (file_sync(fd) != 0) {
+        set_failure("一時ファイルをディスクに書き込めません", errno);
+        ok = false;
+    }
+    const int close_error = file_close_raw(fd) != 0 ? errno : 0;
+    if (ok && close_error) {
+        set_failure("一時ファイルを閉じられません", close_error);
+        ok = false;
+    }
     if (!ok) file_remove(path);
     return ok;
 }
 
+// A path with ".new" or ".old" after it; false when it does not fit.
+bool sibling_path(char* buf, std::size_t size, const char* path, const char* suffix)
+{
+    const int n = std::snprintf(buf, size, "%s%s", path, suffix);
+    return n >= 0 && static_cast<std::size_t>(n) < size;
+}
+
+int lock_fd = -1;
+char locked_path[path_max] = "";
+
 }  // namespace
+
+const char* save_failure_reason() { return failure_text; }
+
+std::vector<std::uint8_t> savefile_bytes()
+{
+    save_writer w;
+    build_savefile(w);
+    return w.bytes;
+}
 
 bool save_character()
 {
-    if (!savefile_path[0] || !limits) return false;
-    char new_path[path_max], old_path[path_max];
-    const int new_len = std::snprintf(new_path, sizeof(new_path), "%s.new", savefile_path);
-    const int old_len = std::snprintf(old_path, sizeof(old_path), "%s.old", savefile_path);
-    if (new_len < 0 || old_len < 0 || new_len >= static_cast<int>(sizeof(new_path)) ||
-        old_len >= static_cast<int>(sizeof(old_path)))
+    failure_text[0] = 0;
+    if (!savefile_path[0] || !limits) {
+        set_failure("セーブ・ファイルの名前が決まっていません", 0);
         return false;
+    }
+    char new_path[path_max], old_path[path_max];
+    if (!sibling_path(new_path, sizeof(new_path), savefile_path, ".new") ||
+        !sibling_path(old_path, sizeof(old_path), savefile_path, ".old")) {
+        set_failure("セーブ・ファイルのパスが長すぎます", 0);
+        return false;
+    }
+    // Only a regular file is ever replaced: a directory, a device or a link
+    // under the savefile's name is left alone.
+    for (const char* path : {static_cast<const char*>(savefile_path), static_cast<const char*>(new_path)}) {
+        if (file_exists(path) && !file_is_regular(path)) {
+            char what[path_max + 64];
+            format_into(what, sizeof(what), "'%s' は普通のファイルではありません", path);
+            set_failure(what, 0);
+            return false;
+        }
+    }
+
+    const std::vector<std::uint8_t> bytes = savefile_bytes();
+    // The file must be one this version reads back: it is checked in memory
+    // before anything on the disk changes.
+    save_image check;
+    begin_save_image(&check);
+    if (!decode_savefile(bytes.data(), bytes.size(), &check)) {
+        char what[256];
+        format_into(what, sizeof(what), "セーブ・データを読み戻せません(%s)",
+                    check.failure.empty() ? check.reason : check.failure.c_str());
+        set_failure(what, 0);
+        save_count--;
+        return false;
+    }
 
     file_remove(new_path);
-    save_writer w;
-    build_savefile(w);
-    if (!write_file_bytes(new_path, w.bytes)) return false;
-
-    file_remove(old_path);
-    const bool had_old = file_exists(savefile_path);
-    if (had_old && file_rename(savefile_path, old_path) != 0) {
-        file_remove(new_path);
+    if (!write_synced_file(new_path, bytes)) {
+        save_count--;
         return false;
     }
+    // One rename replaces the savefile: at every moment the name holds
+    // either the previous game or this one, both complete.
     if (file_rename(new_path, savefile_path) != 0) {
-        // Put the previous savefile back where it was.
-        if (had_old) file_rename(old_path, savefile_path);
+        set_failure("セーブ・ファイルを置き換えられません", errno);
         file_remove(new_path);
+        save_count--;
         return false;
     }
+    if (file_sync_dir_of(savefile_path) != 0) {
+        // The new file is in place; only its survival of a power cut is in doubt.
+        set_failure("セーブ・ファイルのディレクトリをディスクに書き込めません", errno);
+        return false;
+    }
+    // A previous copy left by an interrupted older save is not needed now.
     file_remove(old_path);
     just_saved = true;
     return true;
+}
+
+bool recover_savefile()
+{
+    if (!savefile_path[0] || file_exists(savefile_path)) return false;
+    for (const char* suffix : {".new", ".old"}) {
+        char path[path_max];
+        if (!sibling_path(path, sizeof(path), savefile_path, suffix) || !file_is_regular(path)) continue;
+        save_image img;
+        if (!read_savefile_image(path, &img)) continue;
+        if (file_rename(path, savefile_path) != 0 || file_sync_dir_of(savefile_path) != 0) continue;
+        message_format(MSG_GENERIC, -1, "セーブ・ファイルがなかったので、'%s' から復元しました。", path);
+        acknowledge_messages();
+        return true;
+    }
+    return false;
+}
+
+int lock_savefile()
+{
+    if (!savefile_path[0]) return 0;
+    if (lock_fd >= 0 && std::strcmp(locked_path, savefile_path) == 0) return 0;
+    unlock_savefile();
+    // The lock is a hidden file beside the savefile: ".NAME.lock".
+    char lock_path[path_max];
+    const char* slash = std::strrchr(savefile_path, path_separator);
+    const std::size_t dir_len = slash ? static_cast<std::size_t>(slash - savefile_path) + 1 : 0;
+    const char* name = savefile_path + dir_len;
+    const int n = std::snprintf(lock_path, sizeof(lock_path), "%.*s.%s.lock", static_cast<int>(dir_len),
+                                savefile_path, name);
+    if (n < 0 || static_cast<std::size_t>(n) >= sizeof(lock_path)) return -1;
+    const int fd = file_lock(lock_path);
+    if (fd == -2) return 1;
+    if (fd < 0) return -1;
+    lock_fd = fd;
+    copy_bounded(locked_path, savefile_path, sizeof(locked_path));
+    return 0;
+}
+
+void unlock_savefile()
+{
+    if (lock_fd < 0) return;
+    file_unlock(lock_fd);
+    lock_fd = -1;
+    locked_path[0] = 0;
 }
 
 void make_savefile_path(const char* base_name)

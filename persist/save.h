@@ -2,6 +2,7 @@
 // the progress notes shown while a savefile is read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // The version this program writes into the savefile header.
@@ -14,10 +15,30 @@ inline constexpr std::uint8_t save_version_patch = 2;
 extern std::uint16_t save_count;
 extern std::uint16_t revival_count;
 
-// Writes savefile_path through "<path>.new", then swaps it in ("<path>.old"
-// holds the previous file for a moment) and sets just_saved (ui/input.h).
-// False when anything failed; the previous savefile is then untouched.
+// Writes savefile_path: the whole file is built in memory and read back
+// with the reader's checks, written to "<path>.new" and forced onto the
+// disk, then one rename puts it in the savefile's place (and the directory
+// is synced). Sets just_saved (ui/input.h). False when anything failed,
+// with save_failure_reason telling why; the previous savefile is then
+// untouched (or, when only the directory sync failed, already replaced by
+// the complete new file). Anything under the name that is not a regular
+// file is never replaced.
 bool save_character();
+
+// Why the last save failed, in the game's words; "" after a success.
+const char* save_failure_reason();
+
+// At the start of a game: when the savefile is missing but "<path>.new" or
+// "<path>.old" is a complete file this version reads, it takes the
+// savefile's name (with a message). True when a file was recovered.
+bool recover_savefile();
+
+// Locks the savefile in play for the rest of the game (a hidden file
+// ".NAME.lock" beside it; the lock ends with the program, so a crash leaves
+// none behind): 0 when locked (or no path is set), 1 when another game
+// holds it, -1 when the lock cannot be made.
+int lock_savefile();
+void unlock_savefile();
 
 // Reads savefile_path. True with *loaded set when a living character was
 // restored (level_ready tells whether its level came back too); true with
@@ -25,6 +46,17 @@ bool save_character();
 // (which becomes the template for the next character). False for a file
 // that exists but cannot be used; the reason has been shown.
 bool load_character(bool* loaded);
+
+// What a file under a savefile's name holds.
+enum savefile_status : int {
+    SAVEFILE_NONE,        // nothing there
+    SAVEFILE_FOREIGN,     // something this version does not read
+    SAVEFILE_DEAD,        // a dead character's savefile
+    SAVEFILE_LIVING,      // a living character's savefile
+};
+// Looks at a savefile without touching the game; the character's full name
+// goes into name for a dead or living character.
+savefile_status savefile_character(const char* path, char* name, std::size_t size);
 
 // The names the rest of the game calls.
 inline bool load_game(bool* loaded) { return load_character(loaded); }

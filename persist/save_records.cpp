@@ -78,7 +78,7 @@ void write_item(save_writer& w, const object_record& o)
     w.str(note ? note : "", 127);
 }
 
-bool read_item(save_reader& r, object_record* o)
+bool read_item(save_reader& r, object_record* o, char* note, std::size_t note_size)
 {
     *o = object_record{};
     std::uint16_t mask = r.u16();
@@ -106,13 +106,10 @@ bool read_item(save_reader& r, object_record* o)
     if (mask & 0x2000) o->held_m_idx = r.s16();
     if (mask & 0x4000) o->ability_kind = r.u8();
     if (mask & 0x8000) o->ability_index = r.u8();
-    char note[128];
-    r.str(note, sizeof(note));
+    r.str(note, note_size);
     if (r.failed) return false;
 
     if (o->kind < 0 || o->kind >= limits->kind_count) return false;
-    to_sjis_if_euc(note);
-    if (note[0]) o->note = static_cast<std::uint16_t>(intern_add(note));
     if (!o->kind) return true;  // the caller refuses empty records where they matter
 
     const kind_entry& k = kind_info[o->kind];
@@ -130,11 +127,7 @@ bool read_item(save_reader& r, object_record* o)
     }
     if (o->a_idx >= limits->artifact_count) return false;
     if (o->e_idx >= limits->ego_item_count) return false;
-    if (o->a_idx) {
-        artifact_entry& a = artifact_info[o->a_idx];
-        a.art_state |= ART_CREATED;
-        if (!a.name) o->a_idx = 0;
-    }
+    if (o->a_idx && !artifact_info[o->a_idx].name) o->a_idx = 0;
     if (o->e_idx && !ego_item_info[o->e_idx].name) o->e_idx = 0;
     if (o->pval < 0 && o->tval != TV_SHOT) o->ident |= IDENT_BROKEN;
     if (o->a_idx) {

@@ -8,10 +8,11 @@
 #include "world/trap.h"
 
 void write_item(save_writer& w, const object_record& o);
-// Reads the fields of an item; false for a kind outside the kind table or
-// an artifact or ego index outside its table. The item is checked against
-// its kind, artifact and ego records as it is read.
-bool read_item(save_reader& r, object_record* o);
+// Reads the fields of an item and its inscription (into note, note_size
+// bytes; the record's note stays 0); false for a kind outside the kind table
+// or an artifact or ego index outside its table. The item is checked against
+// its kind, artifact and ego records as it is read; nothing else changes.
+bool read_item(save_reader& r, object_record* o, char* note, std::size_t note_size);
 
 void write_memory(save_writer& w, const monster_memory& m);
 void read_memory(save_reader& r, monster_memory* m);

@@ -83,14 +83,6 @@ void cmd_redraw()
     term_redraw();
 }
 
-void cmd_save_and_quit()
-{
-    // Leave only when the game was really saved; otherwise stay in play.
-    if (!save_game_and_report()) return;
-    player.game_active = false;
-    player.leave_level = true;
-}
-
 void cmd_user() { term_user(0); }
 
 void cmd_debug()
@@ -118,7 +110,7 @@ constexpr builtin_command builtin_commands[] = {
     {16, show_message_log},
     {18, cmd_redraw},
     {19, do_cmd_save_game},
-    {24, cmd_save_and_quit},
+    {24, do_cmd_save_and_quit},
     {'!', cmd_user},
     {'"', do_cmd_pref},
     {':', take_note},

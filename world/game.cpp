@@ -32,6 +32,7 @@
 #include "world/view.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -77,6 +78,45 @@ void make_base_name()
     out[n] = '\0';
     if (!out[0]) copy_bounded(out, "PLAYER", sizeof(out));
     copy_bounded(settings.base_name, out, sizeof(settings.base_name));
+}
+
+// Takes the savefile named for this game: locked against a second game,
+// and brought back from its ".new" or ".old" copy when it is missing.
+void claim_savefile()
+{
+    if (lock_savefile() == 1) fatal_exit_fmt("'%s' は他のゲームが使っています。", savefile_path);
+    recover_savefile();
+}
+
+// Gives a new character a savefile that holds no other game. A living
+// character of the same name may be continued instead (true: the caller
+// loads it); another name may be chosen; a file of any other character (or
+// one this version cannot read, or one in use) gives the base name a
+// distinguishing number. A dead character's file of the same name is the
+// one a new character replaces.
+bool choose_new_savefile()
+{
+    const std::string stem = settings.base_name;
+    for (int n = 1;; n++) {
+        if (n > 1) format_into(settings.base_name, sizeof(settings.base_name), "%s%d", stem.c_str(), n);
+        make_savefile_path(settings.base_name);
+        char saved_name[32] = "";
+        const savefile_status held = savefile_character(savefile_path, saved_name, sizeof(saved_name));
+        const bool same = std::strcmp(saved_name, settings.full_name) == 0;
+        if (held == SAVEFILE_LIVING && same) {
+            char question[160];
+            format_into(question, sizeof(question), "%sのセーブ・ファイルがあります。続けますか? ", saved_name);
+            if (ask_yes_no(question)) return true;
+            msg_print("別の名前を付けて下さい。");
+            acknowledge_messages();
+            ask_character_name();
+            make_base_name();
+            return choose_new_savefile();
+        }
+        if (held != SAVEFILE_NONE && !(held == SAVEFILE_DEAD && same)) continue;
+        if (lock_savefile() == 1) continue;
+        return false;
+    }
 }
 
 // Resting ends by itself when what it waits for has come.
@@ -189,6 +229,8 @@ bool heal_player_percent(int percent, int minimum)
     return heal_player(amount);
 }
 
+bool quit_save_settled = false;
+
 bool save_game_and_report()
 {
     disturb(true);
@@ -202,10 +244,22 @@ bool save_game_and_report()
     term_refresh();
     copy_bounded(player.cause_of_death, "(元気に生きている)", sizeof(player.cause_of_death));
     if (ok) just_saved = true;
+    else message_format(MSG_FAIL, 0, "セーブできませんでした(%s)。", save_failure_reason());
     return ok;
 }
 
 void do_cmd_save_game() { save_game_and_report(); }
+
+void do_cmd_save_and_quit()
+{
+    if (!save_game_and_report()) {
+        msg_print("このまま終了すると、最後にセーブしてからの冒険はすべて失われます。");
+        if (!ask_yes_no("セーブせずに終了しますか? ")) return;
+    }
+    quit_save_settled = true;
+    player.game_active = false;
+    player.leave_level = true;
+}
 
 void do_cmd_suicide()
 {
@@ -376,7 +430,9 @@ void start_game(bool new_game)
     term_set_cursor_visible(false);
 
     bool loaded = false;
+    quit_save_settled = false;
     if (!new_game || savefile_path[0]) {
+        claim_savefile();
         if (!load_game(&loaded)) fatal_exit("セーブファイルが壊れています");
     }
     if (!settings.base_name[0]) copy_bounded(settings.base_name, "PLAYER", sizeof(settings.base_name));
@@ -401,10 +457,11 @@ void start_game(bool new_game)
     if (loaded) deal_flavours();
 
     make_base_name();
-    if (!savefile_path[0]) {
-        char name[64];
-        format_into(name, sizeof(name), "%s", settings.base_name);
-        make_savefile_path(name);
+    if (!savefile_path[0] && choose_new_savefile()) {
+        // The player continues the saved character of that name.
+        if (!load_game(&loaded)) fatal_exit("セーブファイルが壊れています");
+        if (loaded) deal_flavours();
+        make_base_name();
     }
 
     print_at("お待ち下さい...", 0, 0);

@@ -53,6 +53,12 @@ void window_stuff();
 // messages of the Save command and tells whether the game was saved.
 bool save_game_and_report();
 void do_cmd_save_game();
+// Control-X: saves and leaves; when the save fails, says why and offers to
+// leave without saving (after a warning) instead of staying in play.
+void do_cmd_save_and_quit();
+// The save on leaving is settled: made by control-X, or declined by the
+// player after a failed one. The end of the game then saves no more.
+extern bool quit_save_settled;
 void do_cmd_suicide();
 
 // Places the cursor on the player's grid on the map.

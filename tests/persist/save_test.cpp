@@ -16,6 +16,7 @@
 #include "object/object.h"
 #include "persist/save.h"
 #include "persist/save_codec.h"
+#include "persist/save_image.h"
 #include "persist/save_records.h"
 #include "player/birth.h"
 #include "tests/test_support.h"
@@ -156,6 +157,14 @@ struct SaveTest : GameFixture {
     }
 
     std::string bytes() { return read_file(savefile_path); }
+
+    // Writes the game as it stands without the writer's own check, the way
+    // a damaged or foreign file would come.
+    static bool write_unchecked()
+    {
+        const std::vector<std::uint8_t> b = savefile_bytes();
+        return write_file(savefile_path, std::string(b.begin(), b.end()));
+    }
 };
 
 TEST_F(SaveTest, SavedGameContinuesExactly)
@@ -396,7 +405,10 @@ TEST_F(SaveTest, InvalidCharacterLevelsAreRefused)
     for (int lev : {0, 51}) {
         player.lev = static_cast<std::int16_t>(lev);
         player.dead = true;  // no level block needed
-        ASSERT_TRUE(save_character());
+        file_remove(savefile_path);
+        EXPECT_FALSE(save_character()) << "the writer reads its own file back and refuses it";
+        EXPECT_FALSE(file_exists(savefile_path));
+        ASSERT_TRUE(write_unchecked());
         wipe_game();
         term_clear();
         bool loaded = true;
@@ -455,7 +467,9 @@ TEST_F(SaveTest, OutOfRangeIndicesAreRefused)
         const quest_entry quest0 = quest_info[0];
         const monster_record monster1 = monster_list[1];
         c.damage();
-        ASSERT_TRUE(save_character()) << c.what;
+        EXPECT_FALSE(save_character()) << c.what << ": the writer reads its own file back and refuses it";
+        EXPECT_NE(std::strstr(save_failure_reason(), c.note), nullptr) << c.what << ": " << sjis_to_utf8(save_failure_reason());
+        ASSERT_TRUE(write_unchecked()) << c.what;
         // Only the file is damaged: the game in memory is put right again.
         quest_info[0] = quest0;
         monster_list[1] = monster1;

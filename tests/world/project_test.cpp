@@ -21,6 +21,7 @@ struct ProjectTest : MonsterTest {
     {
         MonsterTest::SetUp();
         settings.delay_factor = 0;
+        recompute_view();
     }
 
     // A monster of race r at (y, x) with plenty of hit points, seen.
@@ -29,7 +30,7 @@ struct ProjectTest : MonsterTest {
         const int m = put(r, y, x);
         if (m) {
             monster_list[m].hp = monster_list[m].max_hp = static_cast<std::int16_t>(hp);
-            monster_list[m].visible = 1;
+            update_monster_view(m, true);
         }
         return m;
     }
@@ -128,6 +129,7 @@ TEST_F(ProjectTest, ABeamPassesThroughTwoMonstersWhereABoltStopsAtTheFirst)
     EXPECT_EQ(lost(second), 0);
     EXPECT_EQ(struck_count, 1);
     EXPECT_EQ(struck_x, 8);
+    EXPECT_EQ(player.health_who, first) << "the health bar follows the one monster struck";
 
     fire_projection(WHO_PLAYER, 0, 5, 10, 30, pk::magic_missile, proj_through | proj_beam | proj_kill);
     EXPECT_EQ(lost(first), 60) << "the beam's grids all take the full damage";
@@ -170,6 +172,71 @@ TEST_F(ProjectTest, StoneToMudDissolvesEveryWallButPermanentRock)
     EXPECT_FALSE(fire_projection(WHO_PLAYER, 0, 5, 14, 20, pk::stone_to_mud, proj_grid));
     EXPECT_EQ(grid_feat[5][14], FEAT_FLOOR);
     EXPECT_EQ(message_count(), 0);
+}
+
+TEST_F(ProjectTest, DoorTrapAndWallKindsChangeTheGrid)
+{
+    recompute_view();
+    struct grid_case {
+        const char* what;
+        int feat;       // the grid (5, 8) before
+        int trap;       // a trap kind on it first, 0 none
+        bool monster;   // a monster stands there
+        pk kind;
+        int damage;
+        int feat_after;
+        int trap_after; // the kind left there, 0 none
+        bool flash;     // "まばゆい閃光が走った！"
+    } cases[] = {
+        {"closed locked door", FEAT_DOOR, TRAP_LOCK, false, pk::destroy_doors, 0, FEAT_FLOOR, 0, true},
+        {"open door", FEAT_OPEN, 0, false, pk::destroy_doors, 0, FEAT_FLOOR, 0, true},
+        {"floor trap under doors", FEAT_FLOOR, 1, false, pk::destroy_doors, 0, FEAT_FLOOR, 0, true},
+        {"floor trap", FEAT_FLOOR, 1, false, pk::destroy_traps, 0, FEAT_FLOOR, 0, true},
+        {"secret door", FEAT_SECRET, 0, false, pk::destroy_traps, 0, FEAT_DOOR, 0, true},
+        {"a lock is no trap", FEAT_DOOR, TRAP_LOCK, false, pk::destroy_traps, 0, FEAT_DOOR, TRAP_LOCK, false},
+        {"new wall", FEAT_FLOOR, 0, false, pk::make_wall, 0, FEAT_QUARTZ, 0, false},
+        {"no wall on a monster", FEAT_FLOOR, 0, true, pk::make_wall, 0, FEAT_FLOOR, 0, false},
+        {"new door", FEAT_FLOOR, 0, false, pk::make_door, 0, FEAT_DOOR, 0, false},
+        {"locked door", FEAT_OPEN, 0, false, pk::lock_doors, 0, FEAT_DOOR, TRAP_LOCK_SPELL, false},
+        {"trap of class 1", FEAT_FLOOR, 0, false, pk::make_trap, 1, FEAT_FLOOR, 35, false},
+        {"no trap of class 3", FEAT_FLOOR, 0, false, pk::make_trap, 3, FEAT_FLOOR, 0, false},
+    };
+    for (const grid_case& c : cases) {
+        wipe_monsters();
+        clear_trap_list();
+        set_grid_feat(5, 8, c.feat);
+        recompute_view();
+        if (c.trap) {
+            trap_record t{};
+            t.kind = static_cast<std::int16_t>(c.trap);
+            ASSERT_NE(place_trap_record(5, 8, t), 0) << c.what;
+        }
+        if (c.monster) ASSERT_NE(put(3, 5, 8), 0) << c.what;
+        init_messages();
+        fire_projection(WHO_NOBODY, 0, 5, 8, c.damage, c.kind, proj_grid | proj_hide);
+        EXPECT_EQ(grid_feat[5][8], c.feat_after) << c.what;
+        const trap_record* t = trap_at(5, 8);
+        EXPECT_EQ(t ? t->kind : 0, c.trap_after) << c.what;
+        EXPECT_EQ(said("まばゆい閃光が走った！"), c.flash) << c.what;
+    }
+    // The spell's lock is known to the player at once.
+    EXPECT_EQ(trap_at(5, 8), nullptr);
+    set_grid_feat(5, 8, FEAT_OPEN);
+    fire_projection(WHO_NOBODY, 0, 5, 8, 0, pk::lock_doors, proj_grid | proj_hide);
+    ASSERT_NE(trap_at(5, 8), nullptr);
+    EXPECT_EQ(trap_at(5, 8)->visible, 1);
+}
+
+TEST_F(ProjectTest, DarknessForgetsTheFloorButNotTheWalls)
+{
+    grid_flags[5][5] |= grid_remembered;
+    set_grid_feat(5, 6, FEAT_WALL_EXTRA);
+    grid_flags[5][6] |= grid_remembered | grid_lit;
+    fire_projection(WHO_NOBODY, 1, 5, 5, 0, pk::dark, proj_grid | proj_hide);
+    EXPECT_FALSE(flag(5, 5, grid_lit));
+    EXPECT_FALSE(flag(5, 5, grid_remembered));
+    EXPECT_FALSE(flag(5, 6, grid_lit));
+    EXPECT_TRUE(flag(5, 6, grid_remembered));
 }
 
 TEST_F(ProjectTest, ABallAtTheLevelsEdgeStaysInsideTheInterior)

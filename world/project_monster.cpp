@@ -512,6 +512,9 @@ bool affect_monster(int who, int d, int y, int x, int damage, projection_kind ki
                     // The new form found no room: the old one is gone all the same.
                     if (in.seen) message_format(MSG_MONSTER, 0, "しかし%^s%s", name, o.note);
                     redraw_grid(y, x);
+                    struck_count++;
+                    struck_y = y;
+                    struck_x = x;
                     return obvious;
                 }
                 in.m = m;

@@ -12,6 +12,8 @@
 #include "player/door.h"
 #include "player/move.h"
 #include "tests/player/action_fixture.h"
+#include "tests/test_support.h"
+#include "ui/command.h"
 #include "ui/options.h"
 
 namespace {
@@ -516,6 +518,32 @@ TEST_F(DoorTest, OnlyATrapSetterSetsTraps)
     EXPECT_EQ(player.action_cost, 100);
     EXPECT_EQ(trap_at(PY, PX + 1), nullptr);
     p_class_info = saved;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DoorTest, DiggingRepeatsOnItsOwnAndTheCountRunsDown)
+{
+    set_command('T', do_cmd_tunnel);
+    east(FEAT_WALL_EXTRA);
+    player.skill_dig = 0; // granite never gives
+    set_option(opt::always_repeat, true);
+    set_option(opt::avoid_abort, true);
+    for (const char* k = "T6"; *k; k++) term_key_press(*k);
+    player.energy = 100;
+    player_turn();
+    EXPECT_EQ(player.repeat_count, 98) << "always_repeat gives 99 tries: this one and 98 more";
+    for (int left = 97; left >= 95; left--) {
+        player.leave_level = false;
+        player_turn();
+        EXPECT_EQ(player.repeat_count, left);
+        EXPECT_EQ(last_message(), "花崗岩の壁に穴を掘っている。");
+    }
+    flush_pending();
+    EXPECT_NE(screen_row(23).find("回数   95"), std::string::npos) << sjis_to_utf8(screen_row(23));
+    set_command('T', nullptr);
 }
 
 } // namespace

@@ -18,7 +18,8 @@
 #include "ui/input.h"
 #include "ui/message.h"
 #include "world/cave.h"
-#include "world/effect_links.h"
+#include "world/project.h"
+#include "world/spells.h"
 
 namespace {
 

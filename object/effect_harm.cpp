@@ -5,12 +5,12 @@
 
 #include "core/random.h"
 #include "data/effect_names.h"
+#include "monster/blows.h"
 #include "monster/death.h"
 #include "object/effect_family.h"
 #include "player/player.h"
 #include "player/timed.h"
 #include "ui/message.h"
-#include "world/effect_links.h"
 #include "world/game.h"
 
 namespace {
@@ -51,7 +51,7 @@ bool harm_family(effect_request& r)
         set_paralyzed(player.paralyzed + 4);
         break;
     case EFFECT_POISON_SELF:
-        seen = !player.no_poison && !resist_roll(RES_POIS) && set_poisoned(player.poisoned + 10 + random_below(15));
+        seen = !player.no_poison && !partial_resist_roll(RES_POIS) && set_poisoned(player.poisoned + 10 + random_below(15));
         break;
     case EFFECT_BLIND_SELF:
         seen = !player.no_blind && set_blind(player.blind + 200 + random_below(150));
@@ -69,10 +69,10 @@ bool harm_family(effect_request& r)
         seen = !player.free_action && set_paralyzed(player.paralyzed + 6 + random_below(8));
         break;
     case EFFECT_HALLUCINATE:
-        seen = !resist_roll(RES_CHAOS) && set_image(player.image + 250 + random_below(250));
+        seen = !partial_resist_roll(RES_CHAOS) && set_image(player.image + 250 + random_below(250));
         break;
     case EFFECT_DISEASE:
-        seen = !player.no_disease && !resist_roll(RES_DISEASE) &&
+        seen = !player.no_disease && !partial_resist_roll(RES_DISEASE) &&
                set_diseased(player.diseased + 80 + random_below(30));
         break;
     case EFFECT_DEFORM:

@@ -18,7 +18,7 @@
 #include "ui/message.h"
 #include "ui/options.h"
 #include "world/cave.h"
-#include "world/effect_links.h"
+#include "world/spells.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "core/random.h"
 #include "data/flag_names.h"
+#include "monster/blows.h"
 #include "player/bonus.h"
 #include "player/player.h"
 #include "player/timed.h"
@@ -13,10 +14,10 @@
 #include "ui/message.h"
 #include "ui/options.h"
 #include "world/cave.h"
-#include "world/effect_links.h"
 #include "world/game.h"
-#include "world/teleport.h"
 #include "world/populate.h"
+#include "world/project.h"
+#include "world/teleport.h"
 
 void (*quest_timeout_hook)() = nullptr;
 void (*store_maintain_hook)(int) = nullptr;
@@ -118,7 +119,7 @@ void disenchant_worn()
 {
     if (!player.drain_item) return;
     const int r = random_below(1000);
-    const int below = resist_roll(RES_DISEN) ? 1 : 50;
+    const int below = partial_resist_roll(RES_DISEN) ? 1 : 50;
     if (r >= below) return;
     for (int tries = 0; tries < 10; tries++)
         if (disenchant_equipment()) break;

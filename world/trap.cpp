@@ -8,15 +8,19 @@
 #include "data/flag_names.h"
 #include "data/limits.h"
 #include "data/world_info.h"
+#include "monster/blows.h"
+#include "monster/death.h"
 #include "player/player.h"
+#include "player/timed.h"
 #include "ui/input.h"
 #include "ui/message.h"
 #include "ui/options.h"
 #include "world/cave.h"
-#include "world/effect_links.h"
 #include "world/game.h"
 #include "world/map.h"
 #include "world/populate.h"
+#include "world/project.h"
+#include "world/spells.h"
 #include "world/teleport.h"
 
 #include <vector>
@@ -335,7 +339,7 @@ void pit_landing(const char* what)
 
 void add_cut(int amount)
 {
-    if (!player.no_cut) add_timed_effect(TMD_CUT, amount);
+    if (!player.no_cut) set_cut(player.cut + amount);
 }
 
 void dart_trap(const char* cause, int kind)
@@ -347,7 +351,7 @@ void dart_trap(const char* cause, int kind)
     trap_message("小さなダーツが飛んできて刺さった！");
     absorb_damage(roll(1, 4), cause);
     switch (kind) {
-    case 16: add_timed_effect(TMD_SLOW, 20 + random_below(20)); break;
+    case 16: set_slow(player.slow + 20 + random_below(20)); break;
     case 17:
     case 40: drain_stat(A_STR, 1, false, true); break;
     case 18:
@@ -401,12 +405,12 @@ void trap_effect(int kind, int y, int x)
         if (random_below(100) < 50) {
             trap_message("毒を塗られたスパイクが刺さった！");
             add_cut(1 + random_below(2 * d));
-            if (player.no_poison || resist_roll(RES_POIS)) {
+            if (player.no_poison || partial_resist_roll(RES_POIS)) {
                 message_print(MSG_RESIST, 0, "しかし毒の影響はなかった！");
                 d *= 2;
             } else {
                 d *= 4;
-                add_timed_effect(TMD_POISONED, 1 + random_below(d));
+                set_poisoned(player.poisoned + 1 + random_below(d));
             }
         }
         absorb_damage(d, cause);
@@ -487,27 +491,27 @@ void trap_effect(int kind, int y, int x)
     case 42: dart_trap(cause, kind); break;
     case 20:
         trap_message("黒いガスに包み込まれた！");
-        if (!player.no_blind) add_timed_effect(TMD_BLIND, 25 + random_below(50));
+        if (!player.no_blind) set_blind(player.blind + 25 + random_below(50));
         break;
     case 21:
     case 43:
         trap_message("きらめくガスに包み込まれた！");
-        if (!player.no_conf) add_timed_effect(TMD_CONFUSED, 10 + random_below(20));
+        if (!player.no_conf) set_confused(player.confused + 10 + random_below(20));
         break;
     case 22:
     case 35:
         trap_message("刺激的な緑色のガスに包み込まれた！");
-        if (!player.no_poison && !resist_roll(RES_POIS)) add_timed_effect(TMD_POISONED, 10 + random_below(20));
+        if (!player.no_poison && !partial_resist_roll(RES_POIS)) set_poisoned(player.poisoned + 10 + random_below(20));
         break;
     case 23:
     case 44:
         trap_message("奇妙な白い霧に包まれた！");
-        if (!player.free_action) add_timed_effect(TMD_PARALYZED, 5 + random_below(10));
+        if (!player.free_action) set_paralyzed(player.paralyzed + 5 + random_below(10));
         break;
     case 24:
     case 45:
         trap_message("多くの色の入り混じった奇妙な霧に包まれた！");
-        if (!resist_roll(RES_CHAOS)) add_timed_effect(TMD_IMAGE, 20 + random_below(20));
+        if (!partial_resist_roll(RES_CHAOS)) set_image(player.image + 20 + random_below(20));
         break;
     case 25:
         if (trap_strikes(175)) {
@@ -534,7 +538,7 @@ void trap_effect(int kind, int y, int x)
     case 28:
         trap_message("岩が頭の上から落ちてきた。");
         absorb_damage(roll(2, 10), cause);
-        if (!player.no_stun) add_timed_effect(TMD_STUN, 11 + random_below(10));
+        if (!player.no_stun) set_stun(player.stun + 11 + random_below(10));
         break;
     default: break;
     }
@@ -587,7 +591,7 @@ bool try_disarm(int y, int x)
         message_format(MSG_DISARM_SUCCEED, 0, "%sを解除した。", "トラップ");
         int exp = player.depth / 2 + 2 * j + 1;
         if (t->charges > 1) exp *= t->charges / 2;
-        gain_experience(exp);
+        add_experience(exp);
     }
     remove_trap_slot(grid_trap[y][x]);
     return false;

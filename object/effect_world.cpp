@@ -7,7 +7,7 @@
 #include "object/object.h"
 #include "player/player.h"
 #include "ui/message.h"
-#include "world/effect_links.h"
+#include "world/spells.h"
 #include "world/teleport.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/term.h"
 #include "core/text.h"
 #include "data/flag_names.h"
 #include "object/describe.h"
@@ -112,13 +113,49 @@ void pick_up_one(int o_idx)
 {
     object_record& o = object_at(o_idx);
     char name[160];
-    describe_object(name, sizeof name, o, true, DESC_FULL);
+    describe_object(name, sizeof name, o, true, DESC_PLAIN);
     const int slot = pack_add(o);
     if (slot < 0) return;
     message_format(MSG_PICKUP, 0, "%sを拾った。", name);
     char held[160];
     describe_object(held, sizeof held, inventory[static_cast<std::size_t>(slot)], true, DESC_FULL);
     message_format(MSG_PICKUP, 0, "%s(%c)を持っている。", held, slot_label(slot));
+    remove_object(o_idx);
+}
+
+// The pickup question on row 0: 'y' to take the object, 'k' to destroy it
+// (control-D with the roguelike keys), 'n' for anything else.
+int ask_pickup(const char* question)
+{
+    acknowledge_messages();
+    print_at(question, 0, 0);
+    const bool roguelike = option_on(opt::rogue_like_commands);
+    int answer = 'n';
+    while (true) {
+        const int k = read_key();
+        if (k == 'Y' || k == 'y') answer = 'y';
+        else if (roguelike ? k == 4 : (k == 'K' || k == 'k')) answer = 'k';
+        else if (k != ESCAPE && k != 'N' && k != 'n' && !option_on(opt::quick_messages)) {
+            alert_bell("無効なキーです！");
+            continue;
+        }
+        break;
+    }
+    term_erase(0, 0, 255);
+    return answer;
+}
+
+// Destroys a floor object from the pickup question; artifacts resist.
+void destroy_floor_object(int o_idx)
+{
+    const object_record& o = object_at(o_idx);
+    char name[160];
+    describe_object(name, sizeof name, o, true, DESC_FULL);
+    if (o.a_idx) {
+        message_format(MSG_FAIL, 0, "%sを破壊できない。", name);
+        return;
+    }
+    message_format(MSG_SUCCEED, 0, "%sを壊した。", name);
     remove_object(o_idx);
 }
 
@@ -215,7 +252,9 @@ void pick_up_pile(bool pickup)
             char q[256];
             format_into(q, sizeof q, heavy ? "%s(重い)を拾いますか? [%s] " : "%sを拾いますか? [%s] ", name,
                         option_on(opt::rogue_like_commands) ? "y/n/^d" : "y/n/k");
-            if (ask_yes_no(q)) pick_up_one(i);
+            const int answer = ask_pickup(q);
+            if (answer == 'y') pick_up_one(i);
+            else if (answer == 'k') destroy_floor_object(i);
         } else {
             pick_up_one(i);
         }
@@ -426,7 +465,6 @@ void register_object_commands()
 {
     for (const object_command& c : object_commands) set_command(c.key, c.run);
     install_inventory_hooks();
-    pick_up_pile_hook = pick_up_pile;
     merge_pack_hook = merge_pack;
     sort_pack_hook = sort_pack;
     equipped_inscription = equipped_note;
@@ -442,7 +480,6 @@ void remove_object_hooks()
     equipment_source = nullptr;
     give_outfit_hook = nullptr;
     birth_wipe_hook = nullptr;
-    pick_up_pile_hook = nullptr;
     merge_pack_hook = nullptr;
     sort_pack_hook = nullptr;
     equipped_inscription = nullptr;

@@ -12,6 +12,7 @@
 #include "data/flag_names.h"
 #include "data/player_info.h"
 #include "data/world_info.h"
+#include "object/inven.h"
 #include "player/door.h"
 #include "player/player.h"
 #include "player/tables.h"
@@ -24,7 +25,6 @@
 #include "world/trap.h"
 
 void (*melee_attack_hook)(int y, int x) = nullptr;
-void (*pick_up_pile_hook)(bool pickup) = nullptr;
 
 namespace {
 
@@ -119,7 +119,7 @@ void hold(bool pickup)
     use_command_arg();
     player.action_cost = 100;
     passive_search();
-    if (pick_up_pile_hook) pick_up_pile_hook(pickup);
+    pick_up_pile(pickup);
     if (feat_is_shop(grid_feat[player.pos_y][player.pos_x])) {
         disturb(false);
         player.new_command = KEY_SHOP;
@@ -196,7 +196,7 @@ void step_player(int dir, bool jumping)
     player.pending_window |= PW_OVERHEAD;
 
     passive_search();
-    if (pick_up_pile_hook) pick_up_pile_hook(jumping != option_on(opt::always_pickup));
+    pick_up_pile(jumping != option_on(opt::always_pickup));
 
     if (feat_is_shop(grid_feat[y][x])) {
         disturb(false);
@@ -234,8 +234,8 @@ void search_around()
 }
 
 // --- Walking and holding --------------------------------------------------------
-void do_cmd_hold() { hold(option_on(opt::always_pickup)); }
-void do_cmd_pickup() { hold(!option_on(opt::always_pickup)); }
+void do_cmd_hold() { hold(!option_on(opt::always_pickup)); }
+void do_cmd_pickup() { hold(option_on(opt::always_pickup)); }
 
 void do_cmd_search()
 {

@@ -25,8 +25,8 @@ bool run_should_stop();
 void do_cmd_walk();          // ";": picks up only with always_pickup
 void do_cmd_jump();          // "-": no easy_alter handling, pickup reversed
 void do_cmd_run();           // "."
-void do_cmd_hold();          // ",": stay, picking up with always_pickup
-void do_cmd_pickup();        // "g": stay, picking up without always_pickup
+void do_cmd_hold();          // ",": stay, picking up without always_pickup
+void do_cmd_pickup();        // "g": stay, picking up with always_pickup
 void do_cmd_search();        // "s"
 void do_cmd_toggle_search(); // "S"
 void do_cmd_go_up();         // "<"
@@ -36,4 +36,3 @@ void do_cmd_rest();          // "R"
 // Calls into parts that are not the character's; nullptr until their owners
 // install them, and the step goes on without.
 extern void (*melee_attack_hook)(int y, int x);
-extern void (*pick_up_pile_hook)(bool pickup);

@@ -4,6 +4,7 @@
 #include "tests/object/object_fixture.h"
 
 #include "player/bonus.h"
+#include "player/move.h"
 #include "ui/command.h"
 
 using object_test::ObjectFixture;
@@ -351,6 +352,111 @@ TEST_F(InvenTest, PickupTakesGoldAndObjects)
     EXPECT_EQ(player.gold, gold.pval);
     EXPECT_EQ(player.pack_count, 1);
     EXPECT_EQ(grid_object[player.pos_y][player.pos_x], 0);
+}
+
+TEST_F(InvenTest, PickupQuestionTakesLeavesOrDestroys)
+{
+    set_option(opt::carry_query_flag, true);
+    set_option(opt::easy_floor, false);
+    set_option(opt::quick_messages, false);
+    const struct {
+        const char* key;
+        bool artifact;
+        int in_pack, on_floor;
+        const char* message;
+    } cases[] = {
+        {"y", false, 1, 0, "を拾った。"},
+        {"n", false, 0, 1, ""},
+        {"\e", false, 0, 1, ""},
+        {"k", false, 0, 0, "を壊した。"},
+        {"k", true, 0, 1, "を破壊できない。"},
+    };
+    for (const auto& c : cases) {
+        wipe_inventory();
+        remove_pile(player.pos_y, player.pos_x);
+        init_messages();
+        object_record o = make(TV_SWORD, 1);
+        if (c.artifact) o.a_idx = static_cast<std::uint8_t>(limits->first_normal_artifact);
+        add_to_pile(player.pos_y, player.pos_x, o);
+        char text[16];
+        escape_to_bytes(text, sizeof text, c.key);
+        keys(text);
+        pick_up_pile(true);
+        EXPECT_EQ(player.pack_count, c.in_pack) << c.key;
+        EXPECT_EQ(pile_count(player.pos_y, player.pos_x), c.on_floor) << c.key;
+        if (*c.message) {
+            bool said = false;
+            for (int age = 0; age < message_count(); age++)
+                said |= std::string(message_text(age)).find(c.message) != std::string::npos;
+            EXPECT_TRUE(said) << c.key << ": " << c.message;
+        }
+    }
+}
+
+TEST_F(InvenTest, PickupQuestionNamesItsKeysOnce)
+{
+    set_option(opt::carry_query_flag, true);
+    set_option(opt::easy_floor, false);
+    add_to_pile(player.pos_y, player.pos_x, make(TV_POTION, 1));
+    // The question is on row 0 while the key is awaited: take the row, then
+    // answer with escape.
+    static std::string asked;
+    asked.clear();
+    term.extra_hook = [](int code, int) {
+        if (code == TERM_XTRA_EVENT && asked.empty()) {
+            std::string row;
+            for (int x = 0; x < 80; x++) {
+                std::uint8_t a, c;
+                term_cell(x, 0, &a, &c);
+                row.push_back(static_cast<char>(c));
+            }
+            asked = row;
+            term_key_press(ESCAPE);
+        }
+        return 0;
+    };
+    pick_up_pile(true);
+    term.extra_hook = extra;
+    EXPECT_NE(asked.find("を拾いますか? [y/n/k] "), std::string::npos) << asked;
+    EXPECT_EQ(asked.find("[y/n]"), std::string::npos) << "the hint once only";
+}
+
+TEST_F(InvenTest, PickingUpNamesTheObjectWithoutItsInscription)
+{
+    set_option(opt::carry_query_flag, false);
+    set_option(opt::easy_floor, false);
+    object_record o = make(TV_POTION, 1);
+    o.note = inscription("@q1");
+    add_to_pile(player.pos_y, player.pos_x, o);
+    pick_up_pile(true);
+    o.note = 0;
+    EXPECT_TRUE(saw_message((name(o, DESC_PLAIN) + "を拾った。").c_str()));
+}
+
+TEST_F(InvenTest, PickupCommandFollowsAlwaysPickupAndHoldDoesTheOpposite)
+{
+    set_option(opt::carry_query_flag, false);
+    set_option(opt::easy_floor, false);
+    const struct {
+        bool always;
+        void (*command)();
+        int picked;
+    } cases[] = {
+        {true, do_cmd_pickup, 1},
+        {true, do_cmd_hold, 0},
+        {false, do_cmd_pickup, 0},
+        {false, do_cmd_hold, 1},
+    };
+    for (const auto& c : cases) {
+        wipe_inventory();
+        remove_pile(player.pos_y, player.pos_x);
+        set_option(opt::always_pickup, c.always);
+        add_to_pile(player.pos_y, player.pos_x, make(TV_POTION, 1));
+        player.action_cost = 0;
+        c.command();
+        EXPECT_EQ(player.pack_count, c.picked) << c.always;
+        EXPECT_EQ(player.action_cost, 100);
+    }
 }
 
 } // namespace

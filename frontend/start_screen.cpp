@@ -76,6 +76,14 @@ bool open_savefile()
     }
 }
 
+// The line under the choices: this screen is worked by keys, not a menu bar.
+void show_key_hint()
+{
+    term_erase(0, 23, 255);
+    put_text_at(TERM_WHITE, "n、o、q のどれかのキーを押して選んでください。", 23, 8);
+    term_refresh();
+}
+
 } // namespace
 
 void start_named_game(const char* path)
@@ -90,7 +98,7 @@ void start_named_game(const char* path)
 
 void run_start_screen()
 {
-    show_start_hint();
+    show_key_hint();
     while (true) {
         term_erase(0, 21, 255);
         term_erase(0, 22, 255);
@@ -104,7 +112,7 @@ void run_start_screen()
         if (k == 'o' || k == 'O') {
             if (open_savefile()) return;
             term_clear();
-            show_start_hint();
+            show_key_hint();
             continue;
         }
         if (k == 'q' || k == 'Q' || k == ESCAPE) return;

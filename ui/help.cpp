@@ -120,15 +120,16 @@ bool show_file(const char* name, const char* title, int start, int depth)
     }
     if (file.tag_line >= 0) start = file.tag_line;
 
-    int w, h;
-    term_size(&w, &h);
-    const int page = h - 4;
+    int w, h, page;
     const int count = static_cast<int>(file.lines.size());
     int top = start;
     std::string search;
     std::string highlight;
     bool case_sensitive = false;
     while (true) {
+        // The page follows the terminal's size, which a resize may change.
+        term_size(&w, &h);
+        page = h - 4;
         term_clear();
         if (top >= count || top < 0) top = 0;
         if (!search.empty()) {

@@ -68,10 +68,7 @@ void cmd_version() { message_format(MSG_GENERIC, 0, "%s %s", game_name, game_ver
 void cmd_redraw()
 {
     term_extra(TERM_XTRA_REACT, 0);
-    player.pending_update |= PU_BONUS | PU_TORCH | PU_VIEW | PU_LIGHT | PU_MONSTERS | PU_PANEL;
-    player.pending_redraw |= PR_WIPE | PR_MAP | PR_MISC | PR_TITLE | PR_LEV | PR_EXP | PR_STATS | PR_ARMOR |
-                             PR_HP | PR_MANA | PR_GOLD | PR_DEPTH | PR_HEALTH | PR_STATE | PR_SPEED;
-    player.pending_window |= PW_ALL;
+    request_full_redraw();
     flush_pending();
     for (terminal* t : term_windows) {
         if (!t) continue;
@@ -134,6 +131,14 @@ void build_table()
 }
 
 } // namespace
+
+void request_full_redraw()
+{
+    player.pending_update |= PU_BONUS | PU_TORCH | PU_VIEW | PU_LIGHT | PU_MONSTERS | PU_PANEL;
+    player.pending_redraw |= PR_WIPE | PR_MAP | PR_MISC | PR_TITLE | PR_LEV | PR_EXP | PR_STATS | PR_ARMOR |
+                             PR_HP | PR_MANA | PR_GOLD | PR_DEPTH | PR_HEALTH | PR_STATE | PR_SPEED;
+    player.pending_window |= PW_ALL;
+}
 
 void set_command(int key, command_fn fn)
 {

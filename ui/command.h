@@ -21,6 +21,10 @@ void set_command(int key, command_fn fn);
 // Runs player.command_char.
 void run_command();
 
+// Asks for everything on the screen and in the sub-windows to be computed
+// and drawn again at the next flush (the redraw command, a resized terminal).
+void request_full_redraw();
+
 // The inscriptions the command guard checks: the i-th equipped item's
 // inscription ("" for none), or nullptr past the last slot. Installed by the
 // equipment code; until then nothing is guarded.

@@ -12,6 +12,7 @@
 #include "frontend/start_screen.h"
 #include "persist/dump.h"
 #include "persist/pref.h"
+#include "ui/command.h"
 #include "ui/input.h"
 #include "world/game.h"
 #include "world/startup.h"
@@ -278,31 +279,56 @@ void draw_separators()
     attrset(A_NORMAL);
 }
 
+bool terminal_big_enough()
+{
+    int rows, cols;
+    getmaxyx(stdscr, rows, cols);
+    return cols >= MIN_COLS && rows >= MIN_ROWS;
+}
+
+// Writes Shift-JIS text at a screen row, cut to the terminal's width.
+void notice_line(int row, int cols, const char* text)
+{
+    std::string s = to_terminal_encoding(text);
+    wchar_t wide[128];
+    std::size_t n = std::mbstowcs(wide, s.c_str(), 127);
+    if (n == static_cast<std::size_t>(-1)) return;
+    wide[n] = L'\0';
+    int width = 0, fit = 0;
+    for (; wide[fit]; fit++) {
+        int w = wcwidth(wide[fit]);
+        if (width + (w > 0 ? w : 1) >= cols) break;
+        width += w > 0 ? w : 1;
+    }
+    mvaddnwstr(row, 0, wide, fit);
+}
+
 // Shows the notice for a terminal below the least size, fitted to whatever
-// room there is; waits for a resize that is big enough or a quit key.
+// room there is; waits for a resize that is big enough or a quit key. Leaving
+// during a game closes the input, so the game saves and ends as on a hang-up.
 void small_terminal_notice()
 {
-    while (true) {
+    while (!terminal_big_enough()) {
         int rows, cols;
         getmaxyx(stdscr, rows, cols);
-        if (cols >= MIN_COLS && rows >= MIN_ROWS) return;
         erase();
-        char lines[3][96];
-        std::snprintf(lines[0], sizeof(lines[0]), "Duskdelve needs %dx%d.", MIN_COLS, MIN_ROWS);
-        std::snprintf(lines[1], sizeof(lines[1]), "This terminal is %dx%d.", cols, rows);
-        std::snprintf(lines[2], sizeof(lines[2]), "Enlarge it, or press q to quit.");
-        for (int i = 0; i < 3 && i < rows; i++) {
-            std::string s = lines[i];
-            if (static_cast<int>(s.size()) >= cols) s.resize(cols > 1 ? cols - 1 : 0);
-            mvaddstr(i, 0, s.c_str());
-        }
+        char lines[3][160];
+        format_into(lines[0], sizeof(lines[0]), "このゲームには %dx%d 以上の端末が必要です。", MIN_COLS, MIN_ROWS);
+        format_into(lines[1], sizeof(lines[1]), "今の端末は %dx%d です。", cols, rows);
+        format_into(lines[2], sizeof(lines[2]), character_ready ? "端末を広げるか、q でセーブして終了します。"
+                                                                : "端末を広げるか、q で終了します。");
+        for (int i = 0; i < 3 && i < rows; i++) notice_line(i, cols, lines[i]);
         refresh();
         wint_t ch;
         int r = get_wch(&ch);
         if (hangup_flag) return;
         if (r == OK && (ch == 'q' || ch == 'Q' || ch == 27 || ch == 3)) {
-            restore_terminal();
-            std::exit(0);
+            if (!character_ready) {
+                restore_terminal();
+                std::exit(0);
+            }
+            input_closed = true;
+            return;
         }
         if (r == ERR) {
             // Standard input is gone.
@@ -346,6 +372,9 @@ void relayout()
     }
     draw_separators();
     for (int i = 0; i <= SUB_COUNT; i++) redraw_slot(i);
+    // Whatever the physical screen shows now (a resize, another program's
+    // output) is cleared and everything sent again.
+    clearok(curscr, TRUE);
     refresh();
 }
 
@@ -465,7 +494,17 @@ void process_input(bool wait)
     if (r == KEY_CODE_YES) {
         if (ch == KEY_RESIZE) {
             small_terminal_notice();
+            if (!terminal_big_enough()) return;
             relayout();
+            // The game draws its rows for the new size: at once when it waits
+            // for a command, otherwise when the prompt or menu is done.
+            if (character_ready) {
+                request_full_redraw();
+                if (waiting_for_command) {
+                    flush_pending();
+                    term_refresh();
+                }
+            }
             return;
         }
         if (ch == KEY_BACKSPACE) {
@@ -587,17 +626,45 @@ void make_terminals()
     draw_separators();
 }
 
+constexpr const char* const utf8_locales[] = {"C.UTF-8", "ja_JP.UTF-8", "en_US.UTF-8", nullptr};
+
+// True when the locale's character set can show Japanese text.
+bool locale_shows_japanese()
+{
+    std::string set = nl_langinfo(CODESET);
+    for (char& c : set) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string bare;
+    for (char c : set)
+        if (c != '-' && c != '_') bare += c;
+    static const char* const known[] = {"UTF8", "EUCJP", "SJIS", "SHIFTJIS", "CP932", "WINDOWS31J", "EUCJPMS"};
+    for (const char* k : known)
+        if (bare == k) return true;
+    return false;
+}
+
 // Picks the terminal's encoding: the locale's, or the one the player asked for.
+// A locale whose character set cannot show Japanese (LANG=C, say) gives way
+// to UTF-8, with one note on standard error.
 bool set_encoding(const char* wanted)
 {
     if (!wanted) {
         std::setlocale(LC_ALL, "");
+        if (locale_shows_japanese()) return true;
+        std::string was = nl_langinfo(CODESET);
+        for (const char* const* c = utf8_locales; *c; c++)
+            if (std::setlocale(LC_CTYPE, *c)) {
+                std::fprintf(stderr,
+                             "%s: the locale's character set (%s) cannot show Japanese; using UTF-8 "
+                             "(--encoding chooses another)\n",
+                             program_name(), was.c_str());
+                return true;
+            }
         return true;
     }
     std::string w = wanted;
     for (char& c : w) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const char* const* candidates = nullptr;
-    static const char* const utf8[] = {"C.UTF-8", "ja_JP.UTF-8", "en_US.UTF-8", nullptr};
+    const char* const* utf8 = utf8_locales;
     static const char* const euc[] = {"ja_JP.eucJP", "ja_JP.EUC-JP", "ja_JP.ujis", nullptr};
     static const char* const sjis[] = {"ja_JP.SJIS", "ja_JP.Shift_JIS", "ja_JP.CP932", nullptr};
     if (w == "utf-8" || w == "utf8") candidates = utf8;

@@ -1,0 +1,104 @@
+#!/bin/sh
+# Runs the terminal front end inside a private tmux server, as a player would,
+# and checks what the terminal shows. The data tree is copied first.
+#
+# Usage: run_tty.sh GAME SCRIPT LIBDIR
+# Script lines (one step each; "#" lines are comments):
+#   #! ARGS           extra command-line options (first line only)
+#   #size WxH         the terminal's size at start (default 80x24)
+#   #env NAME=VALUE   set in the game's environment (LANG, LC_ALL, ...)
+#   wait TEXT         until the screen shows TEXT (fails after 10 s)
+#   gone TEXT         until the screen no longer shows TEXT (fails after 10 s)
+#   row N TEXT        until screen row N (from 0) shows TEXT (fails after 10 s)
+#   keys ARGS...      tmux send-keys ARGS (e.g. "keys n", "keys C-r", "keys -l x")
+#   resize WxH        resize the terminal
+#   garble TEXT       write TEXT at row 5, column 20 straight to the terminal,
+#                     behind the game's back
+#   stderr TEXT       the game's standard error holds TEXT
+#   exited            until the game has ended (fails after 10 s)
+#   saved GLOB        a file matching GLOB exists in the save directory
+set -eu
+game=$1
+script=$2
+libdir=$3
+tmp=$(mktemp -d)
+sock="dd-tty-$$"
+cleanup() {
+  tmux -L "$sock" kill-server 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+cp -R "$libdir" "$tmp/lib"
+
+args=$(sed -n '1s/^#! *//p' "$script")
+size=$(sed -n 's/^#size  *//p' "$script" | head -n 1)
+size=${size:-80x24}
+envs=$(sed -n 's/^#env  *//p' "$script" | tr '\n' ' ')
+cols=${size%x*}
+rows=${size#*x}
+
+# The game runs in a shell that notes its end, so "exited" can wait for it.
+cat > "$tmp/run" <<EOF
+#!/bin/sh
+env $envs TERM=screen "$game" --lib "$tmp/lib" $args 2>"$tmp/stderr"
+echo \$? > "$tmp/status"
+sleep 60
+EOF
+chmod +x "$tmp/run"
+tmux -L "$sock" -f /dev/null new-session -d -s t -x "$cols" -y "$rows" "$tmp/run"
+tmux -L "$sock" set-option -t t -g window-size manual >/dev/null 2>&1 || true
+
+screen() { tmux -L "$sock" capture-pane -p -t t; }
+fail() {
+  echo "$1" >&2
+  echo "--- screen:" >&2
+  screen >&2 || true
+  if [ -s "$tmp/stderr" ]; then
+    echo "--- standard error:" >&2
+    cat "$tmp/stderr" >&2
+  fi
+  exit 1
+}
+until_true() { # tries a test for up to 10 s
+  n=0
+  while ! "$@"; do
+    n=$((n + 1))
+    [ $n -lt 200 ] || return 1
+    sleep 0.05
+  done
+}
+shows() { screen | grep -q -F -- "$1"; }
+row_shows() { screen | sed -n "$(($1 + 1))p" | grep -q -F -- "$2"; }
+hides() { ! shows "$1"; }
+ended() { [ -f "$tmp/status" ]; }
+
+grep -v '^#' "$script" | while IFS= read -r line; do
+  [ -n "$line" ] || continue
+  verb=${line%% *}
+  rest=${line#"$verb"}
+  rest=${rest# }
+  case $verb in
+    wait) until_true shows "$rest" || fail "never shown: $rest" ;;
+    gone) until_true hides "$rest" || fail "still shown: $rest" ;;
+    row) until_true row_shows "${rest%% *}" "${rest#* }" || fail "row ${rest%% *} never showed: ${rest#* }" ;;
+    keys)
+      # shellcheck disable=SC2086
+      tmux -L "$sock" send-keys -t t $rest
+      ;;
+    resize)
+      tmux -L "$sock" resize-window -t t -x "${rest%x*}" -y "${rest#*x}"
+      ;;
+    garble)
+      tty=$(tmux -L "$sock" display-message -p -t t '#{pane_tty}')
+      printf '\033[5;20H%s' "$rest" > "$tty"
+      until_true shows "$rest" || fail "the garbling text never showed: $rest"
+      ;;
+    stderr) grep -q -F -- "$rest" "$tmp/stderr" || fail "not on standard error: $rest" ;;
+    exited) until_true ended || fail "the game did not end" ;;
+    saved)
+      # shellcheck disable=SC2086
+      ls "$tmp/lib/save/"$rest >/dev/null 2>&1 || fail "no savefile $rest in $(ls "$tmp/lib/save")"
+      ;;
+    *) fail "unknown step: $line" ;;
+  esac
+done

@@ -156,15 +156,23 @@ bool is_activatable(const object_record& o)
     return o.a_idx && o.a_idx < artifact_head.record_count && artifact_info[o.a_idx].activation;
 }
 
+// Whether the record is one of the worn slots (the prompt's filter sees
+// only the object).
+bool is_worn(const object_record& o)
+{
+    return &o >= &inventory[INVEN_WIELD] && &o < inventory.data() + INVEN_TOTAL;
+}
+
 bool is_usable(const object_record& o)
 {
+    if (is_worn(o)) return is_activatable(o);
     switch (o.tval) {
     case TV_STAFF: case TV_WAND: case TV_SCROLL: case TV_POTION: case TV_FOOD:
         return true;
     case TV_ROD: case TV_TALISMAN:
         return has_charged_one(o);
     default:
-        return is_activatable(o);
+        return false;
     }
 }
 

@@ -152,13 +152,14 @@ namespace {
 // Which neighbours easy_direction looks for.
 enum class easy_kind { none, openable, closable, disarmable };
 
+// A remembered neighbour inside the level's border that the command could act on.
 bool qualifies(easy_kind kind, int y, int x)
 {
-    if (!in_level(y, x)) return false;
+    if (!in_level_interior(y, x) || !remembered(y, x)) return false;
     const int f = grid_feat[y][x];
     switch (kind) {
-    case easy_kind::openable: return remembered(y, x) && f >= FEAT_DOOR && f <= FEAT_QUEST_CHEST;
-    case easy_kind::closable: return remembered(y, x) && (f == FEAT_OPEN || f == FEAT_BROKEN);
+    case easy_kind::openable: return f >= FEAT_DOOR && f <= FEAT_QUEST_CHEST;
+    case easy_kind::closable: return f == FEAT_OPEN || f == FEAT_BROKEN;
     case easy_kind::disarmable: return disarmable(y, x);
     case easy_kind::none: break;
     }

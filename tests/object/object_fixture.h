@@ -35,7 +35,7 @@ inline bool data_loaded = false;
 
 inline void load_object_files()
 {
-    if (data_loaded) return;
+    if (data_loaded && kind_info && kind_head.record_count > 0) return;
     const std::string lib = copy_runtime_lib();
     init_directories(lib.c_str());
     const std::set<std::string_view> wanted = {"limits", "object", "artifact", "ego_item", "w_prefix", "a_prefix"};

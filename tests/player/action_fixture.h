@@ -30,7 +30,9 @@ struct ActionTest : monster_test::MonsterTest {
         init_object_list(128);
         wipe_inventory();
         replay_reset();
+        // A flush an earlier test asked for would eat the keys this one queues.
         pending_keys = nullptr;
+        flush_requested = read_raw = read_poll = awaiting_command = in_macro = in_special = false;
         object_level = player.depth;
         player.exp_factor = 100;
         player.exp = player.exp_max = 380; // exactly level 10

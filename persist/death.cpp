@@ -89,9 +89,10 @@ void menu_dump_file()
     push_screen();
     int result = write_character_dump(name);
     pop_screen();
-    if (result == 0)
+    if (result == 0) {
         message_print(MSG_GENERIC, 0, "キャラクタ情報のファイルへの書き出しに成功しました。");
-    else
+        report_dump_place(name);
+    } else
         message_print(MSG_GENERIC, 0, "キャラクタ情報のファイルへの書き出しに失敗しました！");
     acknowledge_messages();
 }

@@ -5,6 +5,7 @@
 
 #include "core/file.h"
 #include "core/paths.h"
+#include "core/reader_text.h"
 #include "core/report.h"
 #include "core/term.h"
 #include "core/text.h"
@@ -29,7 +30,7 @@ bool panic_save = false;
 
 namespace {
 
-using file_ptr = std::unique_ptr<std::FILE, text_file_closer>;
+using file_ptr = std::unique_ptr<std::FILE, reader_file_closer>;
 
 constexpr char colour_letters[] = "dwsorgbuDWvyRGBU";
 static_assert(sizeof(colour_letters) == 17);
@@ -171,33 +172,38 @@ bool ask_dump_name(char* name, int size, const char* default_name)
     return ask_text("ファイル: ", name, size) && name[0] && name[0] != ' ';
 }
 
-int character_dump_for_sheet(const char* file_name) { return write_character_dump(file_name); }
-
 } // namespace
 
 int write_character_dump(const char* file_name)
 {
     char path[path_max];
     if (!file_name || !file_name[0] || !user_file_path(path, sizeof(path), file_name)) return -1;
-    if (file_exists(path)) {
+    if (reader_file_exists(path)) {
         char prompt[160];
         format_into(prompt, sizeof(prompt), "現存するファイル %s に上書きしますか? ", file_name);
         if (!ask_yes_no(prompt)) return -1;
     }
-    file_ptr f(text_file_open(path, "w"));
+    file_ptr f(reader_file_open(path));
     if (!f) return -1;
     push_screen();
     write_dump_body(f.get());
     pop_screen();
     bool failed = std::ferror(f.get()) != 0;
-    return text_file_close(f.release()) == 0 && !failed ? 0 : -1;
+    return reader_file_close(f.release()) == 0 && !failed ? 0 : -1;
+}
+
+void report_dump_place(const char* file_name)
+{
+    char path[path_max];
+    if (!file_name || !user_file_path(path, sizeof(path), file_name)) return;
+    message_format(MSG_GENERIC, 0, "ファイルの場所: %s", path);
 }
 
 int text_screen_dump(const char* file_name)
 {
     char path[path_max];
     if (!file_name || !user_file_path(path, sizeof(path), file_name)) return -1;
-    file_ptr f(text_file_open(path, "w"));
+    file_ptr f(reader_file_open(path));
     if (!f) return -1;
     push_screen();
     int width = 0, height = 0;
@@ -222,14 +228,14 @@ int text_screen_dump(const char* file_name)
     std::fputc('\n', f.get());
     pop_screen();
     bool failed = std::ferror(f.get()) != 0;
-    return text_file_close(f.release()) == 0 && !failed ? 0 : -1;
+    return reader_file_close(f.release()) == 0 && !failed ? 0 : -1;
 }
 
 int html_screen_dump(const char* file_name)
 {
     char path[path_max];
     if (!file_name || !user_file_path(path, sizeof(path), file_name)) return -1;
-    file_ptr f(text_file_open(path, "w"));
+    file_ptr f(reader_file_open(path));
     if (!f) return -1;
     std::FILE* out = f.get();
     int width = 0, height = 0;
@@ -238,6 +244,7 @@ int html_screen_dump(const char* file_name)
 
     std::fprintf(out, "<HTML>\n<HEAD>\n");
     std::fprintf(out, "<META NAME=\"GENERATOR\" Content=\"Grimhal %d.%d.%d\">\n", 0, 5, 2);
+    std::fprintf(out, "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=%s\">\n", reader_charset());
     // The title is the file name the player typed, so it is escaped too.
     std::fputs("<TITLE>", out);
     for (const char* p = file_name; *p; p++) html_char(out, static_cast<std::uint8_t>(*p));
@@ -261,7 +268,7 @@ int html_screen_dump(const char* file_name)
     }
     std::fprintf(out, "</TT></PRE></FONT>\n</BODY>\n</HTML>\n");
     bool failed = std::ferror(out) != 0;
-    return text_file_close(f.release()) == 0 && !failed ? 0 : -1;
+    return reader_file_close(f.release()) == 0 && !failed ? 0 : -1;
 }
 
 void do_cmd_text_screen_dump()
@@ -289,7 +296,6 @@ void register_dump_commands()
 {
     set_command('(', do_cmd_text_screen_dump);
     set_command(')', do_cmd_html_screen_dump);
-    character_dump_hook = character_dump_for_sheet;
 }
 
 void emergency_save()

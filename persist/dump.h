@@ -7,6 +7,9 @@
 // Writes the character dump into a file of the user directory; asks before
 // overwriting an existing file. 0 on success, -1 otherwise.
 int write_character_dump(const char* file_name);
+// Tells the player where the dump of that name was written (a message with
+// its whole path).
+void report_dump_place(const char* file_name);
 
 // The main terminal as text (characters, then colour letters), and as an
 // HTML page with the map drawn from its text glyphs. 0 on success, -1 when

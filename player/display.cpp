@@ -18,7 +18,6 @@
 #include "world/room_desc.h"
 
 bool (*health_bar_source)(int m_idx, monster_health_view* out) = nullptr;
-int (*character_dump_hook)(const char* file_name) = nullptr;
 
 namespace {
 

@@ -71,7 +71,3 @@ void draw_character_sheet(int mode);
 // The rating word and colour of a skill value for the sheet.
 const char* skill_rating(int value, int step, std::uint8_t* colour);
 void character_sheet_command();
-
-// Writes the character dump into a file of the user directory (0 on
-// success); installed by the dump code, nullptr until then.
-extern int (*character_dump_hook)(const char* file_name);

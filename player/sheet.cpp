@@ -7,6 +7,7 @@
 #include "core/term.h"
 #include "core/text.h"
 #include "data/flag_names.h"
+#include "persist/dump.h"
 #include "player/birth.h"
 #include "player/bonus.h"
 #include "player/display.h"
@@ -570,10 +571,10 @@ void character_sheet_command()
             char name[80];
             format_into(name, sizeof(name), "%s.txt", settings.base_name);
             if (ask_text("ファイル名: ", name, sizeof(name)) && name[0] && name[0] != ' ') {
-                bool ok = character_dump_hook && character_dump_hook(name) == 0;
-                if (ok)
+                if (write_character_dump(name) == 0) {
                     message_print(MSG_SUCCEED, 0, "キャラクタ情報のファイルへの書き出しに成功しました。");
-                else
+                    report_dump_place(name);
+                } else
                     message_print(MSG_FAIL, 0, "キャラクタ情報のファイルへの書き出しに失敗しました！");
                 acknowledge_messages();
             }

@@ -4,6 +4,7 @@
 #include "tests/ui/game_fixture.h"
 
 #include "core/paths.h"
+#include "core/reader_text.h"
 #include "persist/dump.h"
 #include "core/report.h"
 #include "persist/pref.h"
@@ -40,7 +41,9 @@ struct DumpTest : GameFixture {
         free_directories();
         GameFixture::TearDown();
     }
-    std::string dumped(const char* name) { return read_file(user + "/" + name); }
+    // A dump as the game's Shift-JIS: the file itself is UTF-8 here (the tests
+    // run in the C locale, whose character set cannot hold Japanese).
+    std::string dumped(const char* name) { return utf8_to_sjis(read_file(user + "/" + name)); }
     static std::size_t count(const std::string& text, const std::string& what)
     {
         std::size_t n = 0;
@@ -72,7 +75,10 @@ TEST_F(DumpTest, HtmlDumpEscapesMarkupAndSwitchesColours)
     term_put_text(0, 1, -1, TERM_RED, "<");
     ASSERT_EQ(html_screen_dump("shot.html"), 0);
     std::string html = dumped("shot.html");
-    EXPECT_EQ(html.rfind("<HTML>\n<HEAD>\n<META NAME=\"GENERATOR\" Content=\"Grimhal 0.5.2\">\n<TITLE>shot.html</TITLE>\n", 0),
+    EXPECT_EQ(html.rfind("<HTML>\n<HEAD>\n<META NAME=\"GENERATOR\" Content=\"Grimhal 0.5.2\">\n"
+                         "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
+                         "<TITLE>shot.html</TITLE>\n",
+                         0),
               0u);
     const auto& w = colour_table[TERM_WHITE];
     char font[64];
@@ -98,6 +104,21 @@ TEST_F(DumpTest, HtmlDumpEscapesMarkupAndSwitchesColours)
     // The title is the typed file name: escaped as well.
     ASSERT_EQ(html_screen_dump("a<b>&c.html"), 0);
     EXPECT_NE(dumped("a<b>&c.html").find("<TITLE>a&lt;b&gt;&amp;c.html</TITLE>\n"), std::string::npos);
+}
+
+TEST_F(DumpTest, DumpsAreWrittenForThisSystemUnderNamesItCanShow)
+{
+    term_put_text(0, 0, -1, TERM_WHITE, "階段");
+    // The name the player typed is Shift-JIS; the file on disk bears it in
+    // this system's encoding, and so do the dump's contents.
+    const std::string name = std::string("記念") + ".txt";
+    ASSERT_EQ(text_screen_dump(name.c_str()), 0);
+    const std::string on_disk = user + "/" + sjis_to_utf8(name);
+    ASSERT_TRUE(std::filesystem::exists(on_disk)) << "no file named in UTF-8";
+    std::string raw = read_file(on_disk);
+    EXPECT_EQ(raw.rfind(sjis_to_utf8("階段"), 0), 0u) << "the contents are UTF-8";
+    EXPECT_EQ(raw.find(std::string("階段")), std::string::npos) << "no Shift-JIS left";
+    EXPECT_EQ(std::string(reader_charset()), "UTF-8");
 }
 
 TEST_F(DumpTest, DumpToAMissingDirectoryFails)
@@ -279,7 +300,7 @@ TEST_F(HtmlMapDumpTest, MapCellsComeFromTheLevelAndCellsBeyondItFromTheScreen)
     // right edge it shows a mark that must come through.
     term_put_text(MAP_COL + 7, MAP_ROW + 1, -1, TERM_L_GREEN, "Z");
     ASSERT_EQ(html_screen_dump("map.html"), 0);
-    std::string html = read_file(std::string(dir_path(DIR_USER)) + "/map.html");
+    std::string html = utf8_to_sjis(read_file(std::string(dir_path(DIR_USER)) + "/map.html"));
     std::string body = html.substr(html.find("<PRE><TT>") + 9);
     std::vector<std::string> rows;
     for (std::size_t at = 0, nl; (nl = body.find('\n', at)) != std::string::npos; at = nl + 1)
@@ -317,7 +338,7 @@ struct DumpItemsTest : object_test::ObjectFixture {
     std::string dump()
     {
         EXPECT_EQ(write_character_dump("items.txt"), 0);
-        return read_file(std::string(dir_path(DIR_USER)) + "/items.txt");
+        return utf8_to_sjis(read_file(std::string(dir_path(DIR_USER)) + "/items.txt"));
     }
 };
 

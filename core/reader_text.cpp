@@ -1,0 +1,112 @@
+// Files for a person to read: the game's Shift-JIS converted to the
+// encoding of the system's text files, for both names and contents.
+#include "core/reader_text.h"
+
+#include "core/file.h"
+
+#include <cctype>
+#include <clocale>
+#include <vector>
+
+#ifndef _WIN32
+#include <iconv.h>
+#include <langinfo.h>
+#endif
+
+namespace {
+
+// The real file behind each open reader file, which is a scratch file
+// until it is closed.
+struct open_reader {
+    std::FILE* scratch;
+    std::FILE* target;
+};
+std::vector<open_reader> open_readers;
+
+#ifndef _WIN32
+std::string bare_upper(const char* name)
+{
+    std::string out;
+    for (const char* p = name; *p; p++)
+        if (*p != '-' && *p != '_') out += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+    return out;
+}
+#endif
+
+} // namespace
+
+const char* reader_charset()
+{
+#ifdef _WIN32
+    return "Shift_JIS";
+#else
+    const std::string set = bare_upper(nl_langinfo(CODESET));
+    if (set == "EUCJP" || set == "EUCJPMS") return "EUC-JP";
+    if (set == "SJIS" || set == "SHIFTJIS" || set == "CP932" || set == "WINDOWS31J") return "Shift_JIS";
+    return "UTF-8";
+#endif
+}
+
+std::string to_reader_text(const std::string& sjis)
+{
+#ifdef _WIN32
+    return sjis;
+#else
+    const char* charset = reader_charset();
+    if (std::string(charset) == "Shift_JIS") return sjis;
+    iconv_t cd = iconv_open(charset, "CP932");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return sjis;
+    std::string out(sjis.size() * 3 + 4, '\0');
+    char* ip = const_cast<char*>(sjis.data());
+    std::size_t il = sjis.size();
+    char* op = out.data();
+    std::size_t ol = out.size();
+    while (il > 0 && iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1)) {
+        // An unconvertible byte (or a lone lead byte) becomes '?'.
+        if (ol == 0) break;
+        *op++ = '?';
+        ol--;
+        ip++;
+        il--;
+    }
+    iconv_close(cd);
+    out.resize(out.size() - ol);
+    return out;
+#endif
+}
+
+std::FILE* reader_file_open(const char* path)
+{
+    std::FILE* target = text_file_open(to_reader_text(path).c_str(), "w");
+    if (!target) return nullptr;
+    std::FILE* scratch = std::tmpfile();
+    if (!scratch) {
+        text_file_close(target);
+        return nullptr;
+    }
+    open_readers.push_back({scratch, target});
+    return scratch;
+}
+
+int reader_file_close(std::FILE* file)
+{
+    for (auto it = open_readers.begin(); it != open_readers.end(); ++it) {
+        if (it->scratch != file) continue;
+        const open_reader r = *it;
+        open_readers.erase(it);
+        bool failed = std::ferror(r.scratch) != 0;
+        std::string text;
+        std::rewind(r.scratch);
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, r.scratch)) > 0;) text.append(buf, n);
+        failed |= std::ferror(r.scratch) != 0;
+        std::fclose(r.scratch);
+        const std::string out = to_reader_text(text);
+        failed |= std::fwrite(out.data(), 1, out.size(), r.target) != out.size();
+        failed |= text_file_close(r.target) != 0;
+        return failed ? 1 : 0;
+    }
+    return 1;
+}
+
+bool reader_file_exists(const char* path) { return file_exists(to_reader_text(path).c_str()); }

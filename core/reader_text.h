@@ -1,0 +1,33 @@
+// Text files written for a person to read on this system (the character dump
+// and the screen dumps): their names and contents are in the encoding of the
+// system's own text files, not the game's Shift-JIS. Savefiles, preference
+// and edit files keep their own encodings and do not come here.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+// The character set such files are written in: "UTF-8", "EUC-JP" or
+// "Shift_JIS". It follows the locale's character set where that can hold
+// Japanese, and is UTF-8 otherwise; on Windows it is always Shift_JIS.
+const char* reader_charset();
+
+// Shift-JIS text in reader_charset(); a byte that cannot be converted
+// becomes '?'.
+std::string to_reader_text(const std::string& sjis);
+
+// Opens a file to write for a person: the path is given in Shift-JIS (as the
+// player typed it) and converted for the file system; what is written is
+// converted as the file is closed. nullptr when the file cannot be created.
+std::FILE* reader_file_open(const char* path);
+// Converts and writes out what was written, and closes: 0 on success, 1 on
+// any failure.
+int reader_file_close(std::FILE* file);
+// Whether the file a Shift-JIS path names exists.
+bool reader_file_exists(const char* path);
+
+// Closes reader files when they go out of scope.
+struct reader_file_closer {
+    void operator()(std::FILE* file) const { reader_file_close(file); }
+};

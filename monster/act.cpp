@@ -5,6 +5,7 @@
 #include "core/random.h"
 #include "monster/combat.h"
 #include "monster/monster.h"
+#include "monster/spell.h"
 #include "monster/turn.h"
 #include "player/player.h"
 #include "ui/input.h"
@@ -169,7 +170,7 @@ void monster_turn(int m_idx)
         }
     }
 
-    if (monster_cast_spell(m_idx)) return;
+    if (monster_spell_turn(m_idx)) return;
 
     bool stagger = unseen || m.confusion;
     if (m.calm && random_below(100) < 30) {
@@ -278,7 +279,7 @@ void monster_turn(int m_idx)
             monster_meets_objects_hook(m_idx, ny, nx);
     }
 
-    if (!acts.spent && !acts.moved && monster_cast_spell(m_idx)) return;
+    if (!acts.spent && !acts.moved && monster_spell_turn(m_idx)) return;
 
     if (acts.refresh) player.pending_update |= PU_VIEW | PU_LIGHT | PU_MONSTERS;
 

@@ -1,6 +1,6 @@
-// Where a monster's turn hands over to its blows (monster/blows.cpp) and its
-// spells (still a stand-in: no spell is cast), and the short forms of the
-// damage and living checks that the monster's own turn uses.
+// Where a monster's turn hands over to its blows (monster/blows.cpp), and
+// the short forms of the damage and living checks that the monster's own
+// turn uses.
 #include "monster/combat.h"
 
 #include "monster/blows.h"
@@ -8,8 +8,6 @@
 #include "monster/monster.h"
 
 void monster_attack_player(int m_idx) { monster_melee_turn(m_idx); }
-
-bool monster_cast_spell(int) { return false; }
 
 bool damage_monster(int m_idx, int damage, const char* note)
 {

@@ -63,6 +63,7 @@ void realm_failure(int realm, int chance)
         message_print(MSG_SPELL_FAIL, 0, "支配しようとした邪悪な力を把握できなくなった！");
         summon_monster(player.pos_y, player.pos_x, player.depth + 10, static_cast<summon_kind>(16));
         if (!player.no_blind) set_blind(player.blind + 4 + random_below(5));
+        darken_area(10, 3);
         if (player.life_hold && random_below(100) < 100 - chance) {
             message_print(MSG_RESIST, 0, "しかし自己の生命力を守りきった！");
         } else if (player.life_hold) {

@@ -34,19 +34,23 @@ constexpr effect_range effect_ranges[] = {
     {EFFECT_TELE_LEVEL, EFFECT_ALTER_REALITY, world_family},
     {EFFECT_ARROW, EFFECT_STAR_BALL_ELEC, attack_family},
     {EFFECT_BANISH, EFFECT_HOLY_2, monster_family},
-    {EFFECT_GENOCIDE, EFFECT_DETECT_ALL, effect_not_ready},
+    {EFFECT_GENOCIDE, EFFECT_DETECT_ALL, world_family},
     {EFFECT_ABSORB_HIT, EFFECT_HASTE_SELF_3, timed_family},
-    {EFFECT_DISARM, EFFECT_MAGIC_LOCK, effect_not_ready},
-    {EFFECT_ACQUIRE_1, EFFECT_AGGRAVATE_SAFE, world_family},
-    {EFFECT_CONFUSE_MONSTER, EFFECT_CLONE_MONSTER, monster_family},
+    {EFFECT_DISARM, EFFECT_AGGRAVATE_SAFE, world_family},
+    {EFFECT_CONFUSE_MONSTER, EFFECT_SLEEP_MONSTER, monster_family},
+    {EFFECT_SLEEP_ADJACENT, EFFECT_SLEEP_ADJACENT, world_family},
+    {EFFECT_SLEEP_ALL, EFFECT_CLONE_MONSTER, monster_family},
     {EFFECT_SATISFY_HUNGER, EFFECT_SATISFY_HUNGER, heal_family},
-    {EFFECT_RECHARGE_1, EFFECT_IDENTIFY_FULL, effect_not_ready},
+    {EFFECT_RECHARGE_1, EFFECT_IDENTIFY_FULL, item_family},
     {EFFECT_RES_ACID, EFFECT_RESISTANCE, timed_family},
-    {EFFECT_GLYPH_WARDING, EFFECT_MAP_3, effect_not_ready},
+    {EFFECT_GLYPH_WARDING, EFFECT_GLYPH_HOLY, world_family},
+    {EFFECT_REMOVE_CURSE_1, EFFECT_REMOVE_CURSE_2, item_family},
+    {EFFECT_MAP_1, EFFECT_MAP_3, world_family},
     {EFFECT_PROBE_MONSTER, EFFECT_PROBE_ALL, monster_family},
-    {EFFECT_KNOW_ALL, EFFECT_BRAND_AMMO_HOLY, effect_not_ready},
+    {EFFECT_KNOW_ALL, EFFECT_BRAND_AMMO_HOLY, item_family},
     {EFFECT_BIZZARE, EFFECT_BIZZARE, monster_family},
-    {EFFECT_CURSE_EQUIP_1, EFFECT_SUM_DRAGON, effect_not_ready},
+    {EFFECT_CURSE_EQUIP_1, EFFECT_CURSE_EQUIP_2, item_family},
+    {EFFECT_SUM_MONSTER, EFFECT_SUM_DRAGON, world_family},
     {EFFECT_NAUSEA, EFFECT_KILL_SELF, harm_family},
     {EFFECT_SPELL_DURATION, EFFECT_SPELL_INFLUENCE, timed_family},
     {EFFECT_DRAGON_BLACK, EFFECT_DRAGON_POWER, attack_family},
@@ -100,12 +104,6 @@ bool run_effect(effect_request& request)
     if (request.effect == 0 || request.effect >= EFFECT_COUNT) return true;
     if (request.spell_boosts) request.strength = boost_value(request.strength, player.spell_influence);
     return effect_table[request.effect](request);
-}
-
-bool effect_not_ready(effect_request&)
-{
-    message_print(MSG_FAIL, 0, "その力はまだこの世界に届いていない。");
-    return false;
 }
 
 int device_roll(int difficulty, int item_level, bool all_or_nothing)

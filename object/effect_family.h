@@ -10,8 +10,5 @@ bool timed_family(effect_request& r);    // object/effect_timed.cpp: blessings, 
 bool harm_family(effect_request& r);     // object/effect_harm.cpp: what bad potions, food and scrolls do to the character
 bool attack_family(effect_request& r);   // object/effect_attack.cpp: element bolts, beams, balls, stars, breaths
 bool monster_family(effect_request& r);  // object/effect_monster.cpp: dispels, holy words, status bolts and waves
-bool world_family(effect_request& r);    // object/effect_world.cpp: teleports, recall, new objects, aggravation
-
-// The families that wait for routines not yet in the game: they say so and
-// are not used (nothing is spent).
-bool effect_not_ready(effect_request& r);
+bool world_family(effect_request& r);    // object/effect_world.cpp: teleports, areas, detection, traps, doors, summons
+bool item_family(effect_request& r);     // object/effect_item.cpp: recharge, identify, enchant, brand, curses

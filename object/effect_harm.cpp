@@ -12,6 +12,7 @@
 #include "player/timed.h"
 #include "ui/message.h"
 #include "world/game.h"
+#include "world/spells.h"
 
 namespace {
 
@@ -82,7 +83,9 @@ bool harm_family(effect_request& r)
         seen = player.blessed <= 0 && set_taint(player.taint + 150 + random_below(100));
         break;
     case EFFECT_AMNESIA:
-        return effect_not_ready(r);
+        seen = forget_knowledge();
+        if (seen) effect_text("記憶が薄れてしまった。");
+        break;
     case EFFECT_LOSE_EXP:
         if (player.life_hold || player.exp < 1) {
             seen = false;

@@ -101,7 +101,7 @@ bool curse_body_armour();
 bool curse_melee_weapon();
 bool curse_equipment();
 // Carried and floor objects not fully known may lose their identification.
-void forget_knowledge();
+bool forget_knowledge(); // true when something was forgotten
 
 // --- Enchanting and branding ------------------------------------------------
 inline constexpr int ENCHANT_TOHIT = 0x01;

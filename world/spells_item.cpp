@@ -148,23 +148,28 @@ bool curse_equipment()
 
 namespace {
 
-void maybe_forget(object_record& o, int intelligence)
+// True when the object lost something it was known by.
+bool maybe_forget(object_record& o, int intelligence)
 {
-    if (!o.kind || (o.ident & IDENT_MENTAL)) return;
-    if (random_below(50) < std::min(30, intelligence)) return;
+    if (!o.kind || (o.ident & IDENT_MENTAL)) return false;
+    if (random_below(50) < std::min(30, intelligence)) return false;
+    const bool knew = (o.ident & (IDENT_SENSE | IDENT_EMPTY | IDENT_KNOWN)) || o.discount >= FEELING_BASE;
     o.ident = static_cast<std::uint8_t>(o.ident & ~(IDENT_SENSE | IDENT_EMPTY | IDENT_KNOWN));
     if (o.discount >= FEELING_BASE) o.discount = 0;
+    return knew;
 }
 
 } // namespace
 
-void forget_knowledge()
+bool forget_knowledge()
 {
     const int intelligence = player.stat_effective[A_INT];
-    for (object_record& o : inventory) maybe_forget(o, intelligence);
+    bool forgot = false;
+    for (object_record& o : inventory) forgot |= maybe_forget(o, intelligence);
     if (object_list_ready())
-        for (int i = 1; i < object_max; i++) maybe_forget(object_list[i], intelligence);
+        for (int i = 1; i < object_max; i++) forgot |= maybe_forget(object_list[i], intelligence);
     equipment_changed();
+    return forgot;
 }
 
 // --- Enchanting -------------------------------------------------------------------

@@ -515,3 +515,62 @@ TEST_F(UseTest, AggravatingSafelyAsksFirst)
 }
 
 } // namespace
+
+namespace {
+
+int slot_of(int tval)
+{
+    for (int i = 0; i < INVEN_PACK; i++)
+        if (inventory[static_cast<std::size_t>(i)].tval == tval) return i;
+    return -1;
+}
+
+TEST_F(UseTest, ScrollsThatWorkOnItems)
+{
+    // Identify: the scroll asks for the item, and cancelling keeps the scroll.
+    object_record wand = make(TV_WAND, 0);
+    kind_info[wand.kind].aware = 0;
+    carry(wand);
+    carry(make(TV_SCROLL, 12, 2));
+    const char scroll_key = static_cast<char>('a' + slot_of(TV_SCROLL));
+    const char wand_key = static_cast<char>('a' + slot_of(TV_WAND));
+    const char cancel[] = {scroll_key, '\x1b', 0};
+    keys(cancel);
+    read_scroll_command();
+    EXPECT_EQ(inventory[static_cast<std::size_t>(slot_of(TV_SCROLL))].number, 2) << "the item prompt was cancelled";
+    EXPECT_EQ(player.action_cost, 100);
+    const char pick[] = {scroll_key, wand_key, 0};
+    keys(pick);
+    read_scroll_command();
+    EXPECT_TRUE(kind_info[wand.kind].aware);
+    EXPECT_TRUE(object_is_known(inventory[static_cast<std::size_t>(slot_of(TV_WAND))]));
+    EXPECT_EQ(inventory[static_cast<std::size_t>(slot_of(TV_SCROLL))].number, 1);
+
+    // Remove curse lifts a light curse from a worn weapon and says so.
+    object_record sword = make(TV_SWORD, 1);
+    sword.ident |= IDENT_CURSED;
+    wipe_inventory();
+    inventory[INVEN_WIELD] = sword;
+    player.equip_count = 1;
+    carry(make(TV_SCROLL, 23));
+    keys("a");
+    read_scroll_command();
+    EXPECT_FALSE(object_is_cursed(inventory[INVEN_WIELD]));
+    EXPECT_TRUE(saw_message("誰かに見守られているような気がする。"));
+}
+
+TEST_F(UseTest, ThePotionOfForgettingTakesWhatWasKnown)
+{
+    player.stat_effective[A_INT] = 0; // every draw forgets
+    object_record wand = make(TV_WAND, 0);
+    mark_object_known(&wand);
+    carry(wand);
+    carry(make(TV_POTION, 12));
+    const char quaff[] = {static_cast<char>('a' + slot_of(TV_POTION)), 0};
+    keys(quaff);
+    quaff_command();
+    EXPECT_TRUE(saw_message("記憶が薄れてしまった。"));
+    EXPECT_FALSE(inventory[static_cast<std::size_t>(slot_of(TV_WAND))].ident & IDENT_KNOWN);
+}
+
+} // namespace

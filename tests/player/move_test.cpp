@@ -311,6 +311,13 @@ TEST_F(MoveTest, ARacialPowerNeedsAFormWithOne)
     racial_power_command();
     EXPECT_EQ(last_message(), "まずエナジーをためなくては。");
     EXPECT_EQ(player.action_cost, 0);
+
+    // The second band's power lights the area through the effect table.
+    player.racial_power_timer = 0;
+    player.level_max = 5;
+    racial_power_command();
+    EXPECT_EQ(last_message(), "白い光が辺りを覆った。");
+    EXPECT_EQ(player.racial_power_timer, 100);
 }
 
 namespace {

@@ -310,4 +310,39 @@ TEST_F(SpellTest, HurtMonstersHealAndSmartOnesGiveUpOnWhatThePlayerResists)
     }
 }
 
+TEST_F(SpellTest, TheFirstRuleThatAppliesDecides)
+{
+    const int tport = spell_number(3, SPELL3_TPORT), heal = spell_number(3, SPELL3_HEAL);
+    const int bolt = spell_number(2, SPELL2_BO_FIRE);
+    struct rule_case {
+        const char* what;
+        std::uint32_t w2, w3;
+        int hp;   // of 100
+        int calm;
+        int only, sometimes; // every choice is `only` or `sometimes` (0: none)
+    };
+    const rule_case cases[] = {
+        {"badly hurt: escape", SPELL2_BO_FIRE, SPELL3_TPORT | SPELL3_HEAL, 20, 0, tport, tport},
+        {"badly hurt, no escape: heal", SPELL2_BO_FIRE, SPELL3_HEAL, 20, 0, heal, heal},
+        {"unhurt: attack or nothing", SPELL2_BO_FIRE, SPELL3_HEAL, 100, 0, bolt, 0},
+        {"calm: only heals and escapes", SPELL2_BO_FIRE, SPELL3_HEAL, 50, 5, heal, 0},
+    };
+    for (const rule_case& c : cases) {
+        wipe_monsters();
+        caster_race(STATUE, 0, c.w2, c.w3);
+        const int m = place(STATUE, 5, 14);
+        ASSERT_TRUE(m);
+        monster_list[m].max_hp = 100;
+        monster_list[m].hp = static_cast<std::int16_t>(c.hp);
+        monster_list[m].calm = static_cast<std::uint8_t>(c.calm);
+        bool saw_only = false;
+        for (int i = 0; i < 300; i++) {
+            const int s = choose_spell_for(m, false);
+            ASSERT_TRUE(s == c.only || s == c.sometimes) << c.what << ": " << s;
+            saw_only |= s == c.only;
+        }
+        EXPECT_TRUE(saw_only) << c.what;
+    }
+}
+
 } // namespace

@@ -136,10 +136,6 @@ void spend_charge(chosen& c, const char* regrouped)
 // Whether one rod or talisman of a stack is not charging.
 bool has_charged_one(const object_record& o) { return (o.number - 1) * o.pval >= o.timeout; }
 
-// c of the wands and talismans: the character's level scaled by the power
-// of a partial success.
-int device_level(int power) { return (player.lev - 1) * power / 100 + 1; }
-
 // --- Filters ---------------------------------------------------------------------
 bool is_food(const object_record& o) { return o.tval == TV_FOOD; }
 bool is_potion(const object_record& o) { return o.tval == TV_POTION; }
@@ -509,6 +505,8 @@ void prompt_and_use(use_index which)
 }
 
 } // namespace
+
+int device_level(int power) { return (player.lev - 1) * power / 100 + 1; }
 
 void eat_command() { prompt_and_use(USE_EAT); }
 void quaff_command() { prompt_and_use(USE_QUAFF); }

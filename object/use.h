@@ -14,5 +14,9 @@ void activate_command();
 // Any usable item: the matching command above runs on it.
 void use_item_command();
 
+// The level a wand or talisman acts at: the character's level scaled by the
+// power percentage of the device check.
+int device_level(int power);
+
 // Enters the commands into the dispatch table (start-up).
 void register_use_commands();

@@ -574,3 +574,31 @@ TEST_F(UseTest, ThePotionOfForgettingTakesWhatWasKnown)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UseTest, PartialPowerScalesTheDeviceLevel)
+{
+    player.lev = 30;
+    EXPECT_EQ(device_level(50), 15) << "29 x 50 / 100 + 1";
+    EXPECT_EQ(device_level(100), 30);
+    EXPECT_EQ(device_level(5), 2);
+}
+
+TEST_F(UseTest, TheWandOfWonderActsAsAnotherWand)
+{
+    // Every lesser wand made to cure poison, so whichever is drawn shows.
+    for (int sval = 0; sval < 26; sval++) kind_info[find_kind(TV_WAND, sval)].activation = EFFECT_CURE_POISON;
+    object_record wonder = make(TV_WAND, 26);
+    wonder.pval = 3;
+    kind_info[wonder.kind].aware = 0;
+    carry(wonder);
+    player.poisoned = 20;
+    keys("a6");
+    aim_wand_command();
+    EXPECT_EQ(player.poisoned, 0);
+    EXPECT_TRUE(kind_info[wonder.kind].aware);
+    EXPECT_EQ(inventory[0].pval, 2);
+}
+
+} // namespace

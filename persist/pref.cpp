@@ -23,6 +23,7 @@
 #include <vector>
 
 const char* frontend_name = "gcu";
+char pref_action_buffer[1024];
 std::array<std::array<std::uint8_t, 4>, 256> colour_table{};
 std::array<std::uint8_t, 128> tval_colour{};
 std::array<std::uint8_t, 256> special_attr{};
@@ -34,9 +35,6 @@ constexpr int MAX_FIELDS = 16;
 // Includes nest at most this deep, so a file that includes itself ends.
 constexpr int MAX_INCLUDE_DEPTH = 20;
 int include_depth = 0;
-
-// The action typed by the last "A:" line, shared by "P:" and "C:".
-char action_buffer[1024];
 
 // Splits text at ':' or '/' into fields. A backslash protects the byte after
 // it (both stay in the field, so key escapes such as "\e" survive); a quoted
@@ -224,14 +222,14 @@ int run_pref_line(char* line)
 
     // The action text keeps its colons and slashes: it is a key sequence.
     if (cmd == 'A') {
-        escape_to_bytes(action_buffer, sizeof(action_buffer), rest);
+        escape_to_bytes(pref_action_buffer, sizeof(pref_action_buffer), rest);
         return 0;
     }
     if (cmd == 'P') {
         char trigger[1024];
         escape_to_bytes(trigger, sizeof(trigger), rest);
         if (!trigger[0]) return 1;
-        add_macro(trigger, action_buffer);
+        add_macro(trigger, pref_action_buffer);
         return 0;
     }
 
@@ -244,7 +242,7 @@ int run_pref_line(char* line)
         char key[16];
         escape_to_bytes(key, sizeof(key), fields[1]);
         if (!key[0] || key[1]) return 1;
-        set_keymap(mode, static_cast<unsigned char>(key[0]), action_buffer);
+        set_keymap(mode, static_cast<unsigned char>(key[0]), pref_action_buffer);
         return 0;
     }
     case 'X':

@@ -42,3 +42,23 @@ extern int (*pref_squelch_hook)(char** fields, int count);
 
 // The command that runs one preference line typed by the player.
 void do_cmd_pref();
+
+// The action typed by the last "A:" line (raw bytes), used by "P:" and "C:"
+// lines and by the macro menu.
+extern char pref_action_buffer[1024];
+
+// Dumps appended to a file of the user directory, each after a blank line
+// pair so that dumps accumulate and read back as preference lines: 0, or -1
+// when the file cannot be written.
+int dump_macros(const char* name);
+int dump_keymaps(const char* name); // the keymaps of the key set in use
+int dump_monster_visuals(const char* name);
+int dump_object_visuals(const char* name);
+int dump_terrain_visuals(const char* name);
+int dump_colours(const char* name);
+
+// The menus of macros and keymaps ("@"), visuals ("%") and colours ("&").
+void do_cmd_macro_menu();
+void do_cmd_visual_menu();
+void do_cmd_colour_menu();
+void register_pref_commands();

@@ -125,6 +125,7 @@ void init_game_data()
     register_timed_effects();
     check_experience_hook = settle_experience_level;
     register_dump_commands();
+    register_pref_commands();
     register_object_commands();
     register_use_commands();
 

@@ -11,6 +11,7 @@
 #include "data/world_info.h"
 #include "monster/monster.h"
 #include "object/floor.h"
+#include "player/display.h"
 #include "ui/input.h"
 #include "ui/message.h"
 #include "ui/options.h"
@@ -120,8 +121,8 @@ std::string variable_value(const char* name)
 {
     if (std::strcmp(name, "SYS") == 0) return frontend_name;
     if (std::strcmp(name, "GRAF") == 0) return "old";
-    if (std::strcmp(name, "RACE") == 0) return pref_race_name ? pref_race_name() : "";
-    if (std::strcmp(name, "CLASS") == 0) return pref_class_name ? pref_class_name() : "";
+    if (std::strcmp(name, "RACE") == 0) return player_race_name();
+    if (std::strcmp(name, "CLASS") == 0) return player_class_name();
     if (std::strcmp(name, "PLAYER") == 0) return settings.base_name;
     if (std::strcmp(name, "VERSION") == 0) return "0.5.2";
     return "?o?o?";
@@ -201,8 +202,6 @@ void init_colour_table()
         for (int k = 0; k < 4; k++) colour_table[i][k] = default_palette[i][k];
 }
 
-const char* (*pref_race_name)() = nullptr;
-const char* (*pref_class_name)() = nullptr;
 
 const char* evaluate_condition(char** text, char* end_char)
 {

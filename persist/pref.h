@@ -34,10 +34,8 @@ const char* evaluate_condition(char** text, char* end_char);
 // or "font.prf" otherwise.
 void restore_default_visuals();
 
-// Hooks filled by the parts that own the data the lines refer to:
-// the race and class names for $RACE and $CLASS; the Q auto-destroy lines.
-extern const char* (*pref_race_name)();
-extern const char* (*pref_class_name)();
+// The Q auto-destroy lines go to the squelch code through this hook
+// (nullptr until it exists: the lines are accepted and change nothing).
 extern int (*pref_squelch_hook)(char** fields, int count);
 
 // The command that runs one preference line typed by the player.

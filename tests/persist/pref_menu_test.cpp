@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "persist/pref.h"
 #include "tests/test_support.h"
+#include "tests/player/player_fixture.h"
 #include "tests/world/world_fixture.h"
 
 #include <filesystem>
@@ -282,4 +283,38 @@ TEST_F(VisualMenuTest, ChangeScreenShowsTheEntryWithItsDefaultAndCurrentGlyphs)
     EXPECT_EQ(rows[19], "          初期値  色 / 文字 =   1 /  46   .");
     EXPECT_EQ(rows[20], "          現在値  色 / 文字 =   1 /  33   !");
     EXPECT_EQ(rows[22], "コマンド (n/N/a/A/c/C):");
+}
+
+namespace {
+
+struct PrefConditionTest : player_test::PlayerFixture {
+    static std::string eval(const char* text)
+    {
+        char buf[128];
+        copy_bounded(buf, text, sizeof(buf));
+        char* s = buf;
+        char end;
+        return evaluate_condition(&s, &end);
+    }
+};
+
+} // namespace
+
+TEST_F(PrefConditionTest, RaceAndClassAreTheCharactersOwn)
+{
+    player.race = 1;
+    player.pclass = 0;
+    const struct {
+        const char* expr;
+        const char* value;
+    } cases[] = {
+        {"$RACE", "Winged"},
+        {"$CLASS", "Tester"},
+        {"[EQU $RACE Winged]", "1"},
+        {"[EQU $RACE Fiend]", "0"},
+        {"[AND [EQU $RACE Winged] [EQU $CLASS Tester]]", "1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(eval(c.expr), c.value) << c.expr;
+    player.race = 2;
+    EXPECT_EQ(eval("[EQU $RACE Fiend]"), "1");
 }

@@ -99,16 +99,19 @@ void load_user_pref()
         message_format(MSG_FAIL, 0, "'%s'のロードに失敗しました。", name);
     else
         message_format(MSG_SUCCEED, 0, "'%s'をロードしました", name);
+    // Seen on the menu's own message line, not later over the map.
+    acknowledge_messages();
 }
 
 void append_options_prompt()
 {
     print_at("コマンド: オプションをファイルに追加する", 19, 0);
-    print_at("File: ", 21, 0);
+    print_at("ファイル: ", 21, 0);
     char name[80];
     format_into(name, sizeof(name), "%s.prf", settings.base_name);
     if (!edit_text_field(name, sizeof(name))) return;
     msg_print(options_append_to_file(name) ? "完了。" : "失敗!");
+    acknowledge_messages();
 }
 
 } // namespace

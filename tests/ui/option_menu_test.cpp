@@ -3,6 +3,7 @@
 #include "tests/ui/game_fixture.h"
 
 #include "core/paths.h"
+#include "core/text.h"
 #include "tests/test_support.h"
 #include "ui/option_menu.h"
 
@@ -113,6 +114,49 @@ TEST_F(OptionMenuTest, OptionDumpReadsBack)
     EXPECT_NE(text.find("B:birth_ironman\n"), std::string::npos);
     options_reset();
     EXPECT_FALSE(option_on(opt::rogue_like_commands));
+    free_directories();
+}
+
+TEST_F(OptionMenuTest, OptionDumpAsksForAFileAndSaysDoneOverTheMenu)
+{
+    std::string root = make_temp_dir();
+    init_directories(root.c_str());
+    std::filesystem::create_directories(dir_path(DIR_USER));
+    copy_bounded(settings.base_name, "Taro", sizeof(settings.base_name));
+    character_ready = false; // no savefile to write on leaving
+    set_option(opt::quick_messages, false);
+    // The screen is taken at the third wait: the menu, the file name, then
+    // the result on the message line.
+    static int waits;
+    static std::vector<std::string> seen;
+    waits = 0;
+    seen.clear();
+    term.extra_hook = [](int code, int value) {
+        if (code == TERM_XTRA_EVENT && value && ++waits == 3)
+            for (int y = 0; y < 24; y++) {
+                std::string s;
+                for (int x = 0; x < 80; x++) {
+                    std::uint8_t a, c;
+                    term_cell(x, y, &a, &c);
+                    s.push_back(c ? static_cast<char>(c) : ' ');
+                }
+                while (!s.empty() && s.back() == ' ') s.pop_back();
+                seen.push_back(s);
+            }
+        return extra(code, value);
+    };
+    burst("A");
+    burst("\r");
+    burst("\s");
+    burst("\e");
+    options_menu();
+    term.extra_hook = extra;
+    ASSERT_EQ(seen.size(), 24u);
+    EXPECT_EQ(seen[0], "完了。 -続く-");
+    EXPECT_EQ(seen[19], "コマンド: オプションをファイルに追加する");
+    EXPECT_EQ(seen[21], "ファイル: Taro.prf");
+    EXPECT_NE(read_file(std::string(dir_path(DIR_USER)) + "/Taro.prf").find("# Automatic option dump"),
+              std::string::npos);
     free_directories();
 }
 

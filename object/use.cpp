@@ -34,22 +34,24 @@ struct chosen {
 
 bool on_floor(const chosen& c) { return c.choice < 0; }
 
-// The item again: its slot may have moved up when an effect removed an
-// item before it. nullptr when it is gone.
+// The item again: its pack slot may have moved when an effect removed or
+// added an item before it (the nearest slot of the same kind is taken).
+// nullptr when it is gone.
 object_record* find_again(chosen& c)
 {
     if (on_floor(c)) {
         object_record& o = object_at(-c.choice);
         return o.kind == c.before.kind ? &o : nullptr;
     }
-    for (int slot = c.choice; slot >= 0; slot--) {
-        object_record& o = inventory[static_cast<std::size_t>(slot)];
-        if (o.kind == c.before.kind && o.sval == c.before.sval) {
-            c.choice = slot;
-            return &o;
-        }
-        if (slot >= INVEN_WIELD) break;
-    }
+    auto same = [&](int slot) { return inventory[static_cast<std::size_t>(slot)].kind == c.before.kind; };
+    if (same(c.choice)) return &inventory[static_cast<std::size_t>(c.choice)];
+    if (c.choice >= INVEN_WIELD) return nullptr;
+    for (int step = 1; step < INVEN_PACK; step++)
+        for (int slot : {c.choice - step, c.choice + step})
+            if (slot >= 0 && slot < INVEN_PACK && same(slot)) {
+                c.choice = slot;
+                return &inventory[static_cast<std::size_t>(slot)];
+            }
     return nullptr;
 }
 

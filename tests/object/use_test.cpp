@@ -602,3 +602,24 @@ TEST_F(UseTest, TheWandOfWonderActsAsAnotherWand)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UseTest, AScrollIsUsedUpEvenWhenItsEffectDestroyedAnItem)
+{
+    // Recharging a wand this full always blows the whole stack up.
+    carry(device(TV_WAND, 0, 60, 2));
+    carry(make(TV_SCROLL, 29, 2));
+    carry(make(TV_POTION, 31, 3));
+    const int wand = slot_of(TV_WAND), scroll = slot_of(TV_SCROLL);
+    const char pick[] = {static_cast<char>('a' + scroll), static_cast<char>('a' + wand), 0};
+    keys(pick);
+    read_scroll_command();
+    EXPECT_TRUE(saw_message("激しい閃光が発生した。"));
+    EXPECT_EQ(slot_of(TV_WAND), -1);
+    ASSERT_GE(slot_of(TV_SCROLL), 0);
+    EXPECT_EQ(inventory[static_cast<std::size_t>(slot_of(TV_SCROLL))].number, 1);
+    EXPECT_EQ(inventory[static_cast<std::size_t>(slot_of(TV_POTION))].number, 3) << "the potions were not touched";
+}
+
+} // namespace

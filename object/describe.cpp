@@ -20,7 +20,7 @@ constexpr std::array<const char*, 11> quest_owner_words = {
     "黄昏の司祭ノルンの",
 };
 constexpr std::array<const char*, 11> quest_adjectives = {
-    "金の", "銀の", "ルビーの", "ダイヤモンドの", "ミスリルの", "値千金の", "古代の", "失われた", "伝説の", "神秘的な", "偉大な",
+    "金の", "銀の", "ルビーの", "ダイヤモンドの", "月銀の", "値千金の", "古代の", "失われた", "伝説の", "神秘的な", "偉大な",
 };
 constexpr std::array<const char*, 14> quest_nouns = {
     "アミュレット", "書", "王冠", "オーブ", "指輪", "笏", "髑髏", "杖", "魔除け", "ティアラ", "大書", "トーテム", "装身具", "王冠",
@@ -116,7 +116,7 @@ void describe_with(std::string& out, const object_record& o, bool with_count, in
             const std::string name = kind_name;
             if (name == "水" || name == "塩水" || name == "酒") tmpl = "& %入ったビン";
             else if (name == "毒") after_aware = "";
-            else if (name == "リンゴジュース" || name == "スライムモルドジュース") {
+            else if (name == "果実水" || name == "苔の搾り汁") {
                 tmpl = "& %";
                 after_aware = "";
             }

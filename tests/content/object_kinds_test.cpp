@@ -197,7 +197,7 @@ TEST_F(ObjectKinds, RolesOfFixedKinds)
         ASSERT_NE(kind_of(p.first, p.second), nullptr) << p.first << ":" << p.second;
     // The potion names that select a naming exception, and the food of the start.
     const std::pair<int, const char*> potion_names[] = {
-        {0, "水"}, {1, "リンゴジュース"}, {2, "スライムモルドジュース"}, {3, "塩水"}};
+        {0, "水"}, {1, "果実水"}, {2, "苔の搾り汁"}, {3, "塩水"}};
     for (const auto& [sval, name] : potion_names)
         EXPECT_STREQ(info_name(kind_head, kind_of(75, sval)->display_name), name) << sval;
     EXPECT_EQ(kind_of(65, 26)->activation, EFFECT_WONDER_HACK);

@@ -304,9 +304,9 @@ void read_scroll(chosen& c)
     r.effect = static_cast<std::uint16_t>(effect_of(o));
     r.level = 20;
     r.power = 30;
-    const bool used = run_effect(r);
+    if (!run_effect(r)) return;
     learn_by_use(o, r.noticed);
-    if (used) use_up_one(c);
+    use_up_one(c);
 }
 
 void use_staff(chosen& c)
@@ -331,9 +331,9 @@ void use_staff(chosen& c)
     r.level = 20;
     r.power = 20;
     r.strength = 15 + random_below(10);
-    const bool used = run_effect(r);
+    if (!run_effect(r)) return;
     learn_by_use(c.before, r.noticed);
-    if (used) spend_charge(c, "杖をまとめなおした。");
+    spend_charge(c, "杖をまとめなおした。");
 }
 
 void aim_wand(chosen& c)
@@ -371,9 +371,9 @@ void aim_wand(chosen& c)
     r.level = lev;
     r.power = lev;
     r.strength = lev / 2 + 10;
-    const bool used = run_effect(r);
+    if (!run_effect(r)) return;
     learn_by_use(c.before, r.noticed);
-    if (used) spend_charge(c, "魔法棒をまとめなおした。");
+    spend_charge(c, "魔法棒をまとめなおした。");
 }
 
 void zap_rod(chosen& c)
@@ -391,10 +391,10 @@ void zap_rod(chosen& c)
     r.level = 10;
     r.power = 10;
     r.strength = 10;
-    const bool used = run_effect(r);
-    learn_by_use(c.before, r.noticed);
-    if (!used) {
-        if (object_record* again = find_again(c)) again->timeout = static_cast<std::int16_t>(again->timeout - again->pval);
+    if (run_effect(r)) {
+        learn_by_use(c.before, r.noticed);
+    } else if (object_record* again = find_again(c)) {
+        again->timeout = static_cast<std::int16_t>(again->timeout - again->pval);
     }
     player.pending_window |= PW_INVEN | PW_EQUIP;
 }
@@ -421,8 +421,7 @@ void invoke(chosen& c)
     r.level = lev;
     r.power = lev;
     r.strength = lev;
-    run_effect(r);
-    learn_by_use(c.before, r.noticed);
+    if (run_effect(r)) learn_by_use(c.before, r.noticed);
     player.pending_window |= PW_INVEN | PW_EQUIP;
 }
 

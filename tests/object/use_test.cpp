@@ -535,10 +535,13 @@ TEST_F(UseTest, ScrollsThatWorkOnItems)
     const char scroll_key = static_cast<char>('a' + slot_of(TV_SCROLL));
     const char wand_key = static_cast<char>('a' + slot_of(TV_WAND));
     const char cancel[] = {scroll_key, '\x1b', 0};
+    const int scroll_kind = inventory[static_cast<std::size_t>(slot_of(TV_SCROLL))].kind;
+    kind_info[scroll_kind].tried = 0;
     keys(cancel);
     read_scroll_command();
     EXPECT_EQ(inventory[static_cast<std::size_t>(slot_of(TV_SCROLL))].number, 2) << "the item prompt was cancelled";
     EXPECT_EQ(player.action_cost, 100);
+    EXPECT_FALSE(kind_info[scroll_kind].tried) << "a use that was called off teaches nothing";
     const char pick[] = {scroll_key, wand_key, 0};
     keys(pick);
     read_scroll_command();

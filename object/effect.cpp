@@ -9,7 +9,6 @@
 #include "object/effect_family.h"
 #include "player/player.h"
 #include "player/spell_effect.h"
-#include "ui/message.h"
 
 namespace {
 

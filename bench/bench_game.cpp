@@ -1,6 +1,7 @@
 // Shared set-up of the benchmarks: the game as start-up leaves it.
 #include "bench/bench_game.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -38,13 +39,16 @@ void quiet_flush() {}
 
 const std::string& bench_lib_copy()
 {
+    // A directory of this run's own, so benchmarks running side by side
+    // never remove each other's tree.
     static const std::string dir = [] {
         namespace fs = std::filesystem;
-        std::string dest = (fs::temp_directory_path() / "duskdelve-bench-lib").string();
+        std::string pattern = (fs::temp_directory_path() / "duskdelve-bench-XXXXXX").string();
+        std::string dest = mkdtemp(pattern.data()) ? pattern : (fs::temp_directory_path() / "duskdelve-bench").string();
         std::error_code ec;
-        fs::remove_all(dest, ec);
-        fs::copy(std::string(DUSKDELVE_BINARY_DIR) + "/lib", dest, fs::copy_options::recursive, ec);
-        return dest;
+        fs::copy(std::string(DUSKDELVE_BINARY_DIR) + "/lib", dest + "/lib", fs::copy_options::recursive, ec);
+        std::atexit([] { std::error_code ignored; fs::remove_all(fs::path(bench_lib_copy()).parent_path(), ignored); });
+        return dest + "/lib";
     }();
     return dir;
 }

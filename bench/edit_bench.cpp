@@ -1,6 +1,8 @@
 // Loading all nineteen shipped edit files: compiled from their text against
 // read from the raw caches, and the ratio of the two in one run.
 #include <benchmark/benchmark.h>
+
+#include "bench/bench_game.h"
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -14,19 +16,9 @@ namespace {
 void quiet(const char*) {}
 void quiet_flush() {}
 
-// A private copy of the built data tree (its caches are rewritten here).
-const std::string& bench_lib()
-{
-    static const std::string dir = [] {
-        namespace fs = std::filesystem;
-        std::string dest = (fs::temp_directory_path() / "duskdelve-edit-bench").string();
-        std::error_code ec;
-        fs::remove_all(dest, ec);
-        fs::copy(std::string(DUSKDELVE_BINARY_DIR) + "/lib", dest, fs::copy_options::recursive, ec);
-        return dest;
-    }();
-    return dir;
-}
+// The benchmarks' private copy of the built data tree (its caches are
+// rewritten here).
+const std::string& bench_lib() { return bench_lib_copy(); }
 
 bool load_all(cache_mode mode)
 {

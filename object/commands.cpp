@@ -10,6 +10,7 @@
 #include "object/describe.h"
 #include "object/floor.h"
 #include "object/inven.h"
+#include "object/squelch.h"
 #include "player/birth.h"
 #include "player/bonus.h"
 #include "player/display.h"
@@ -22,8 +23,6 @@
 #include "ui/options.h"
 #include "world/cave.h"
 
-void (*squelch_all_hook)() = nullptr;
-void (*squelch_check_hook)(int slot) = nullptr;
 
 namespace {
 
@@ -222,6 +221,11 @@ void pick_up_pile(bool pickup)
             continue;
         }
         if (object_is_aware(o)) kind_info[o.kind].seen = 1;
+        squelch_check(o);
+        if (option_on(opt::auto_squelch) && is_marked_for_destruction(o)) {
+            i = next;
+            continue;
+        }
         const bool room = pack_has_room(o);
         if (room && inscription_has(o, "=g")) {
             pick_up_one(i);
@@ -317,7 +321,7 @@ void do_cmd_wield()
         message_print(MSG_CURSE, 0, "うわ！ すさまじく冷たい！");
         if (worn.discount == 0 || worn.discount >= FEELING_BASE) worn.discount = FEEL_CURSED;
         worn.ident |= IDENT_SENSE;
-        if (squelch_check_hook) squelch_check_hook(slot);
+        squelch_check_slot(slot);
     }
     player.pending_update |= PU_BONUS | PU_TORCH | PU_MANA;
     player.pending_window |= PW_INVEN | PW_EQUIP;
@@ -363,7 +367,7 @@ void do_cmd_destroy()
     if (!choose_item(&choice, "どのアイテムを壊しますか? ", "壊せるアイテムを持っていない。", USE_INVEN | USE_FLOOR | USE_SQUELCH))
         return;
     if (choice == ITEM_ALL_SQUELCH) {
-        if (squelch_all_hook) squelch_all_hook();
+        destroy_marked_items();
         return;
     }
     object_record& o = choice_object(choice);

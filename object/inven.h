@@ -73,11 +73,6 @@ void do_cmd_refuel();
 void do_cmd_inventory();
 void do_cmd_equipment();
 
-// Auto-destroy calls (nullptr until that code exists): destroy every marked
-// object; check one slot after its feeling changed.
-extern void (*squelch_all_hook)();
-extern void (*squelch_check_hook)(int slot);
-
 // Enters the commands and installs the object code's hooks in the character,
 // command and display code; called at start-up after the edit files load.
 void register_object_commands();

@@ -11,6 +11,7 @@
 #include "object/describe.h"
 #include "object/effect.h"
 #include "object/inven.h"
+#include "object/squelch.h"
 #include "player/player.h"
 #include "player/timed.h"
 #include "ui/command.h"
@@ -94,6 +95,7 @@ void learn_by_use(const object_record& o, bool noticed)
         const int lev = player.lev > 0 ? player.lev : 1;
         add_experience((kind_of(o).level + lev / 2) / lev);
         learn_kind(o);
+        squelch_check_kind(o.kind);
         player.pending_notice |= PN_SQUELCH;
     }
     player.pending_window |= PW_INVEN | PW_EQUIP;

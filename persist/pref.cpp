@@ -11,6 +11,7 @@
 #include "data/world_info.h"
 #include "monster/monster.h"
 #include "object/floor.h"
+#include "object/squelch.h"
 #include "player/display.h"
 #include "ui/input.h"
 #include "ui/message.h"
@@ -301,12 +302,11 @@ int run_pref_line(char* line)
     }
     case 'Q':
         if (n != 2 && n != 4) return 1;
-        return pref_squelch_hook ? pref_squelch_hook(fields, n) : 0;
+        return pref_squelch_line(fields, n);
     default: return 1;
     }
 }
 
-int (*pref_squelch_hook)(char** fields, int count) = nullptr;
 
 int run_pref_file(const char* path)
 {

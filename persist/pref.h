@@ -34,10 +34,6 @@ const char* evaluate_condition(char** text, char* end_char);
 // or "font.prf" otherwise.
 void restore_default_visuals();
 
-// The Q auto-destroy lines go to the squelch code through this hook
-// (nullptr until it exists: the lines are accepted and change nothing).
-extern int (*pref_squelch_hook)(char** fields, int count);
-
 // The command that runs one preference line typed by the player.
 void do_cmd_pref();
 

@@ -55,8 +55,7 @@ void write_options(save_writer& w)
     write_option_words(w, settings.birth_in_force, birth_option_count, 2);
     write_option_words(w, settings.cheat, cheat_option_count, 1);
     write_option_words(w, settings.cheat_marks, cheat_option_count, 1);
-    // Auto-destroy quality levels: none are kept yet.
-    for (int i = 0; i < 21; i++) w.u8(0);
+    for (std::uint8_t level : squelch_levels) w.u8(level);
     write_option_words(w, settings.squelch, squelch_option_count, 1);
     for (std::uint16_t flags : settings.window_flags) w.u16(flags);
 }
@@ -92,9 +91,8 @@ void write_knowledge(save_writer& w)
         w.u8(static_cast<std::uint8_t>((e.aware ? 1 : 0) | (e.tried ? 2 : 0) | (e.squelch ? 4 : 0) |
                                        (e.seen ? 8 : 0)));
     }
-    // Alchemy: no recipe is known yet.
-    w.u16(64);
-    for (int i = 0; i < 64; i++) w.u8(0);
+    w.u16(RECIPE_COUNT);
+    for (int i = 0; i < RECIPE_COUNT; i++) w.u8(recipe_known_bits(i));
     w.u16(limits->quest_count);
     for (int q = 0; q < limits->quest_count; q++) {
         const quest_entry& e = quest_info[q];

@@ -50,6 +50,8 @@ void apply_knowledge(const save_image& img)
         e.squelch = (bits >> 2) & 1;
         e.seen = (bits >> 3) & 1;
     }
+    for (int i = 0; i < RECIPE_COUNT; i++) set_recipe_known_bits(i, img.recipe_bits[static_cast<std::size_t>(i)]);
+    squelch_levels = img.squelch_levels;
     for (std::size_t q = 0; q < img.quests.size(); q++) quest_info[q] = img.quests[q];
     for (std::size_t a = 0; a < img.artifact_states.size(); a++) artifact_info[a].art_state = img.artifact_states[a];
 }

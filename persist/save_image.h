@@ -6,7 +6,9 @@
 
 #include "core/random.h"
 #include "monster/monster.h"
+#include "object/alchemy.h"
 #include "object/object.h"
+#include "object/squelch.h"
 #include "player/player.h"
 #include "ui/options.h"
 #include "world/cave.h"
@@ -65,6 +67,8 @@ struct save_image {
     std::vector<saved_unique> uniques;
     std::vector<saved_race> races;
     std::vector<std::uint8_t> kind_bits;
+    std::array<std::uint8_t, SQUELCH_LEVEL_COUNT> squelch_levels{};
+    std::array<std::uint8_t, RECIPE_COUNT> recipe_bits{}; // bit 0, bit 1: the ingredients known
     std::vector<quest_entry> quests;
     std::vector<std::uint8_t> artifact_states;
 

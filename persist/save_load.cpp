@@ -108,7 +108,10 @@ void read_options(save_reader& r, save_image* img)
     read_option_words(r, s.birth_in_force, first_birth_option, birth_option_count, 2);
     read_option_words(r, s.cheat, first_cheat_option, cheat_option_count, 1);
     read_option_words(r, s.cheat_marks, first_cheat_option, cheat_option_count, 1);
-    for (int i = 0; i < 21; i++) r.u8();  // auto-destroy quality levels (none kept yet)
+    for (std::uint8_t& level : img->squelch_levels) {
+        const std::uint8_t v = r.u8();
+        level = v > SQUELCH_ALL_BUT_ARTIFACTS ? 0 : v;
+    }
     read_option_words(r, s.squelch, first_squelch_option, squelch_option_count, 1);
     for (std::uint16_t& flags : s.window_flags) {
         std::uint16_t v = r.u16();
@@ -221,7 +224,7 @@ bool read_knowledge(save_reader& r, save_image* img)
         note_format(img, "錬金術情報の数が間違っています(%u)！", count);
         return false;
     }
-    for (int i = 0; i < 64; i++) r.u8();  // no recipes are kept yet
+    for (std::uint8_t& bits : img->recipe_bits) bits = r.u8() & 3;
 
     count = r.u16();
     if (count > limits->quest_count) {

@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "data/object_info.h"
 #include "data/player_info.h"
+#include "object/squelch.h"
 #include "player/bonus.h"
 #include "player/display.h"
 #include "player/player.h"
@@ -505,6 +506,7 @@ void finish_options()
         set_option(opt::auto_squelch, false);
         if (kind_info)
             for (int k = 0; k < kind_head.record_count; k++) kind_info[k].squelch = 0;
+        reset_squelch_settings();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "data/monster_info.h"
 #include "data/object_info.h"
 #include "data/player_info.h"
+#include "object/alchemy.h"
 #include "player/birth.h"
 #include "player/bonus.h"
 #include "player/player.h"
@@ -71,6 +72,7 @@ void player_wipe()
             unique_info[u].live_depth = -1;
         }
     }
+    forget_recipes();
     if (birth_wipe_hook) birth_wipe_hook();
 }
 

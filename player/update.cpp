@@ -2,6 +2,7 @@
 // in that order.
 #include "player/update.h"
 
+#include "object/squelch.h"
 #include "player/bonus.h"
 #include "player/display.h"
 #include "player/player.h"
@@ -13,7 +14,6 @@
 #include "world/room_desc.h"
 #include "world/view.h"
 
-void (*squelch_pack_hook)() = nullptr;
 void (*merge_pack_hook)() = nullptr;
 void (*sort_pack_hook)() = nullptr;
 void (*update_monsters_hook)(bool distance) = nullptr;
@@ -38,7 +38,7 @@ void call(void (*fn)())
 void run_notices()
 {
     std::uint32_t& m = player.pending_notice;
-    if (take(m, PN_SQUELCH) && option_on(opt::auto_squelch)) call(squelch_pack_hook);
+    if (take(m, PN_SQUELCH) && option_on(opt::auto_squelch)) destroy_marked_items();
     if (take(m, PN_COMBINE)) call(merge_pack_hook);
     if (take(m, PN_REORDER)) call(sort_pack_hook);
 }

@@ -11,7 +11,6 @@ void apply_pending();
 
 // Pack upkeep the object code carries out for the notice bits (nullptr
 // until it exists): the auto-destroy pass, merging and sorting the pack.
-extern void (*squelch_pack_hook)();
 extern void (*merge_pack_hook)();
 extern void (*sort_pack_hook)();
 // Every monster's visibility (with distances when asked), from the monster code.

@@ -86,6 +86,8 @@ bool ask_bottom(const char* prompt, char* buf, int size)
     return edit_text_field(buf, size);
 }
 
+bool show_loaded(help_file& file, const std::string& shown_title, int start, int depth);
+
 bool show_file(const char* name, const char* title, int start, int depth)
 {
     if (depth > MAX_DEPTH) return true;
@@ -119,7 +121,11 @@ bool show_file(const char* name, const char* title, int start, int depth)
         return true;
     }
     if (file.tag_line >= 0) start = file.tag_line;
+    return show_loaded(file, shown_title, start, depth);
+}
 
+bool show_loaded(help_file& file, const std::string& shown_title, int start, int depth)
+{
     int w, h, page;
     const int count = static_cast<int>(file.lines.size());
     int top = start;
@@ -214,6 +220,15 @@ bool show_file(const char* name, const char* title, int start, int depth)
 } // namespace
 
 bool show_text_file(const char* name, const char* title, int start) { return show_file(name, title, start, 0); }
+
+void show_text_lines(const std::vector<std::string>& lines, const char* title)
+{
+    help_file file;
+    file.lines = lines;
+    push_screen();
+    show_loaded(file, title ? title : "", 0, 0);
+    pop_screen();
+}
 
 void show_help(const char* name)
 {

@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "monster/monster.h"
 #include "monster/turn.h"
+#include "object/alchemy.h"
 #include "object/describe.h"
 #include "object/inven.h"
 #include "object/object.h"
@@ -450,17 +451,24 @@ void start_game(bool new_game)
         town_seed = static_cast<std::uint32_t>(random_below(0x10000000));
         // The flavours come first: creation names and knows the outfit.
         deal_flavours();
+        deal_recipes();
         player_birth();
         game_turn = 1;
     }
 
-    if (loaded) deal_flavours();
+    if (loaded) {
+        deal_flavours();
+        deal_recipes();
+    }
 
     make_base_name();
     if (!savefile_path[0] && choose_new_savefile()) {
         // The player continues the saved character of that name.
         if (!load_game(&loaded)) fatal_exit("セーブファイルが壊れています");
-        if (loaded) deal_flavours();
+        if (loaded) {
+            deal_flavours();
+            deal_recipes();
+        }
         make_base_name();
     }
 

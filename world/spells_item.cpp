@@ -10,6 +10,7 @@
 #include "object/describe.h"
 #include "object/inven.h"
 #include "object/object.h"
+#include "object/squelch.h"
 #include "persist/dump_items.h"
 #include "player/player.h"
 #include "ui/input.h"
@@ -308,6 +309,7 @@ void make_known(object_record& o)
     mark_object_known(&o);
     if (o.a_idx && artifact_info && o.a_idx < artifact_head.record_count)
         artifact_info[o.a_idx].art_state |= ART_KNOWN | ART_BASIC_NOTE;
+    squelch_check(o);
     equipment_changed();
 }
 

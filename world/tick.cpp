@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "data/flag_names.h"
 #include "monster/blows.h"
+#include "object/squelch.h"
 #include "player/bonus.h"
 #include "player/player.h"
 #include "player/timed.h"
@@ -28,7 +29,6 @@ void (*carried_name)(int, char*, int) = nullptr;
 const char* (*equipment_slot_text)(int) = nullptr;
 void (*mark_sensed)(int, int) = nullptr;
 void (*learn_by_wear)(int) = nullptr;
-void (*squelch_sensed)(int) = nullptr;
 
 namespace {
 
@@ -240,7 +240,6 @@ bool sensing_chances(std::uint32_t class_flags, int level, sense_chances* out)
 
 namespace {
 
-constexpr int TV_LIGHT = 39;
 
 bool view_of(int slot, carried_view* out)
 {
@@ -284,7 +283,7 @@ bool give_feeling(int slot, const carried_view& v, bool heavy, bool in_pack)
         const char* where = equipment_slot_text ? equipment_slot_text(slot) : "";
         message_format(MSG_PSEUDO_ID, 0, "%s%s(%c)は%sという感じがする...", where, name, v.label, feeling_word(feeling));
     }
-    if (squelch_sensed) squelch_sensed(slot);
+    squelch_check_slot(slot);
     return true;
 }
 

@@ -88,9 +88,6 @@ extern const char* (*equipment_slot_text)(int slot);
 extern void (*mark_sensed)(int slot, int feeling);
 // Learns everything about the object by long wear.
 extern void (*learn_by_wear)(int slot);
-// The auto-destroy step for a sensed object set to be destroyed; nullptr
-// while there is no auto-destroy.
-extern void (*squelch_sensed)(int slot);
 
 // --- Steps carried out by parts of the game that install them ---------------------
 // Each is nullptr until its part exists; the tick then skips the step and

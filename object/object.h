@@ -155,7 +155,9 @@ int launcher_range(const object_record& o);
 // Dice of a weapon scaled to a damage percentage (100: unchanged).
 void scale_dice(int dice, int sides, int percent, int* out_dice, int* out_sides);
 // The six material tests of element damage (1-6).
-bool material_harmed(int material, int test);
+// With cosmetic, the two tests that draw a number draw from the cosmetic
+// generator (descriptions never disturb the game's sequence).
+bool material_harmed(int material, int test, bool cosmetic = false);
 std::int32_t object_worth(const object_record& o);
 
 // --- Making objects ---------------------------------------------------------

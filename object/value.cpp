@@ -292,20 +292,21 @@ int object_material(const object_record& o)
     return kind_of(o).material;
 }
 
-bool material_harmed(int material, int test)
+bool material_harmed(int material, int test, bool cosmetic)
 {
+    auto roll = [cosmetic](int m) { return cosmetic ? random_cosmetic(m) : random_below(m); };
     switch (test) {
     case 1:
         switch (material) {
         case 2: case 5: case 6: case 8: case 9: case 11: case 12: case 17: return true;
-        case 13: return random_below(10) == 0;
+        case 13: return roll(10) == 0;
         default: return false;
         }
     case 2: return material == 13;
     case 3:
         switch (material) {
         case 1: case 2: case 5: case 6: case 7: case 8: return true;
-        case 11: return random_below(3) == 0;
+        case 11: return roll(3) == 0;
         default: return false;
         }
     case 4: return material == 3;

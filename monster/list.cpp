@@ -71,15 +71,6 @@ bool health_source(int m_idx, monster_health_view* out)
     return true;
 }
 
-bool target_source(int m_idx, int* y, int* x)
-{
-    const monster_record* m = monster_at_slot(m_idx);
-    if (!m || !m->visible) return false;
-    *y = m->pos_y;
-    *x = m->pos_x;
-    return true;
-}
-
 void redraw_if_tracked(int m_idx)
 {
     if (player.health_who == m_idx) player.pending_redraw |= PR_HEALTH;
@@ -487,6 +478,5 @@ void init_monsters()
     init_monster_memory();
     if (!build_race_alloc_table()) fatal_exit("町のモンスターがない！");
     health_bar_source = health_source;
-    monster_target_check = target_source;
     update_monsters_hook = update_all_monsters;
 }

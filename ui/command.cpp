@@ -11,6 +11,7 @@
 #include "ui/option_menu.h"
 #include "ui/message.h"
 #include "ui/options.h"
+#include "world/debug.h"
 #include "world/game.h"
 
 #include <cstring>
@@ -82,14 +83,6 @@ void cmd_redraw()
 
 void cmd_user() { term_user(0); }
 
-void cmd_debug()
-{
-    if (!option_on(opt::cheat_debug)) {
-        msg_print("デバッグモードは現在無効です。");
-        return;
-    }
-}
-
 struct builtin_command {
     int key;
     command_fn run;
@@ -97,7 +90,7 @@ struct builtin_command {
 
 // The commands the input and message layers and the game's spine own.
 constexpr builtin_command builtin_commands[] = {
-    {1, cmd_debug},
+    {1, do_cmd_debug},
     {7, cmd_nothing},
     {'\n', cmd_nothing},
     {'\r', cmd_nothing},

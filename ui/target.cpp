@@ -2,6 +2,7 @@
 #include "ui/target.h"
 
 #include "core/random.h"
+#include "monster/monster.h"
 #include "player/player.h"
 #include "ui/input.h"
 #include "ui/message.h"
@@ -10,7 +11,6 @@
 #include <cstring>
 
 target_state target{};
-bool (*monster_target_check)(int m_idx, int* y, int* x) = nullptr;
 
 void target_clear() { target = target_state{}; }
 
@@ -30,17 +30,11 @@ bool target_still_valid()
 {
     if (!target.active) return false;
     if (target.who == 0) return true;
-    int y, x;
-    if (!monster_target_check || !monster_target_check(target.who, &y, &x)) return false;
-    target.row = static_cast<std::int16_t>(y);
-    target.col = static_cast<std::int16_t>(x);
+    if (!target_is_eligible(target.who)) return false;
+    const monster_record& m = monster_list[target.who];
+    target.row = m.pos_y;
+    target.col = m.pos_x;
     return true;
-}
-
-bool choose_location(int*, int*)
-{
-    message_print(MSG_FAIL, 0, "まだ場所を選ぶことはできない。");
-    return false;
 }
 
 int target_dir(int key)
@@ -88,9 +82,7 @@ bool ask_aim_direction(int* dir)
                      &key))
             return false;
         if (key == '*') {
-            // Interactive targeting arrives with the look code; until then
-            // '*' chooses nothing and the prompt asks again.
-            if (target_still_valid()) d = 5;
+            if (targeting_mode(TARGET_KILL)) d = 5;
         } else if (key == '.' || key == '0' || key == '5' || key == 't') {
             if (valid) d = 5;
         } else {

@@ -1,9 +1,12 @@
-// Directions: the keypad step tables, the direction prompts used by every
-// aimed or directed command, turning a key into a direction, and the
-// scrambling of directions by confusion and terror; the current target.
+// Directions and targets: the keypad step tables, the direction prompts used
+// by every aimed or directed command, turning a key into a direction, the
+// scrambling of directions by confusion and terror; the current target, the
+// interesting grids of the panel, the look description of a grid, the
+// interactive targeting mode and the target, look and symbol commands.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // Row and column steps of the keypad directions 0-9 (5 and 0 stay put).
@@ -25,14 +28,52 @@ extern target_state target;
 void target_clear();
 // Targets a grid strictly inside the level; otherwise clears the target.
 void target_grid(int y, int x);
-// Whether the target can still be aimed at (grid targets always can; a
-// monster target needs the monster code, which answers through this hook).
+// Whether the target can still be aimed at: always for a grid; for a
+// monster while it is eligible (its grid is then followed).
 bool target_still_valid();
-extern bool (*monster_target_check)(int m_idx, int* y, int* x);
+// A monster may be targeted: it is visible, a projection reaches it and the
+// character is not hallucinating.
+bool target_is_eligible(int m_idx);
+// Targets an eligible monster; anything else clears the target.
+void target_monster(int m_idx);
+// The health bar follows this monster.
+void track_monster_health(int m_idx);
+
+// --- Targeting and look --------------------------------------------------------
+// Modes: only targetable monsters are listed; space steps through everything
+// on a grid; start with the free cursor, without the list.
+inline constexpr int TARGET_KILL = 1, TARGET_LOOK = 2, TARGET_GRID = 8;
+// The interesting grids of the panel, nearest first (at most
+// INTERESTING_MAX: a larger panel lists its first grids in scan order).
+inline constexpr int INTERESTING_MAX = 1536;
+extern std::array<std::uint8_t, INTERESTING_MAX> interesting_y, interesting_x;
+extern int interesting_count;
+bool grid_is_interesting(int y, int x);
+// Rebuilds the list for the panel; its size.
+int prepare_interesting(int mode);
+// The list entry nearest to (y, x) in the direction (dy, dx), -1 for none.
+int target_pick(int y, int x, int dy, int dx);
+// Describes the grid on row 0 step by step; the key that ended the look.
+int look_at_grid(int y, int x, int mode, const char* help);
+// The interactive mode; true when a target is set at the end.
+bool targeting_mode(int mode);
+// How many kills of this monster the next level takes: "[%03d]", or
+// "[***]", "[???]", "[---]".
+void kills_to_level_text(char* buf, std::size_t size, const struct monster_record& m);
+// What is known of a race (with a unique) on a saved screen, the title
+// followed by title_tail; the key that closed it.
+int show_race_recall(int r_idx, int u_idx, const char* title_tail);
+// The meaning of a map symbol in the legend, nullptr when it has none.
+const char* symbol_meaning(int key);
 
 // The player points at a grid with the free cursor (for a controlled
 // teleport); the current target is kept. False when cancelled.
 bool choose_location(int* y, int* x);
+
+// The target ("*"), look ("l") and identify-symbol ("/") commands.
+void do_cmd_target();
+void do_cmd_look();
+void do_cmd_identify_symbol();
 
 // The direction 1-9 (never 5) a key means: a digit, or the last digit of
 // its keymap action in the current key set; 0 for none.

@@ -94,6 +94,9 @@ void register_world_commands()
     init_trap_list();
     reset_world_visuals();
     set_command('L', do_cmd_locate);
+    set_command('l', do_cmd_look);
+    set_command('*', do_cmd_target);
+    set_command('/', do_cmd_identify_symbol);
     set_command('M', do_cmd_view_map);
     set_command(4, do_cmd_room_description);  // control-D
     set_command(6, do_cmd_level_feeling);     // control-F

@@ -241,4 +241,48 @@ TEST_F(TeleportTest, RecallStartsAndCancels)
     EXPECT_GE(player.recall_timer, 15);
 }
 
+TEST_F(TeleportTest, ControlledTeleportLandsOnTheChosenGridOrFails)
+{
+    auto keys = [](const char* text) {
+        flush_requested = false;
+        input_closed = false;
+        for (const char* p = text; *p; p++) term_key_press(static_cast<unsigned char>(*p));
+    };
+    open_level(21, 41, 10, 20);
+    player.panel_row = player.panel_col = 0;
+    // Two steps right with the free cursor, then "t": the jump lands there.
+    keys("66t");
+    ASSERT_TRUE(controlled_teleport(20, 0));
+    EXPECT_EQ(player.pos_y, 10);
+    EXPECT_EQ(player.pos_x, 22);
+
+    // Certain failure: the message, 50 energy lost and a shorter random
+    // teleport of 20 - 5 grids.
+    player.energy = 100;
+    keys("66t");
+    ASSERT_TRUE(controlled_teleport(20, 100));
+    EXPECT_TRUE(said("アストラル・プレーンを正しく抜け出せなかった！"));
+    EXPECT_EQ(player.energy, 50);
+    EXPECT_LE(grid_distance(10, 22, player.pos_y, player.pos_x), 15);
+    EXPECT_NE(player.pos_x, 24);
+
+    // Too far, or into a vault: failure as well; a distance of 5 or less
+    // then leaves the player where it stands.
+    swap_occupants(player.pos_y, player.pos_x, 10, 20);
+    grid_flags[10][22] |= grid_vault;
+    keys("66t");
+    ASSERT_TRUE(controlled_teleport(5, 0));
+    EXPECT_EQ(player.pos_x, 20);
+    keys("666t");
+    ASSERT_TRUE(controlled_teleport(2, 0));
+    EXPECT_EQ(player.pos_x, 20);
+
+    // Escape: nothing happens.
+    init_messages();
+    keys("\x1b");
+    EXPECT_FALSE(controlled_teleport(20, 0));
+    EXPECT_EQ(player.pos_x, 20);
+    EXPECT_EQ(message_count(), 0);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "player/timed.h"
 #include "tests/player/player_fixture.h"
+#include "world/teleport.h"
 #include "world/tick.h"
 
 namespace {
@@ -496,3 +497,22 @@ TEST_F(TickTest, SensingChancesByClassKind)
 }
 
 } // namespace
+
+TEST_F(TickTest, RecallReadInTownTakesItsTicks)
+{
+    // Read in the town, recall takes 15 to 34 ticks and then goes down to
+    // the deepest level reached.
+    player.depth = 0;
+    toggle_recall();
+    const int timer = player.recall_timer;
+    ASSERT_GE(timer, 15);
+    ASSERT_LE(timer, 34);
+    int ticks = 0;
+    while (!player.leave_level && ticks < 100) {
+        world_tick();
+        ticks++;
+    }
+    EXPECT_EQ(ticks, timer);
+    EXPECT_EQ(player.depth, 7);
+    EXPECT_EQ(player.recall_timer, 0);
+}

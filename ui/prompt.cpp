@@ -100,19 +100,23 @@ bool edit_text_field(char* buf, int size)
     if (x < 0 || x > 79) x = 0;
     if (x + size > 80) size = 80 - x;
     if (size < 1) return false;
-    // Cut the default text to fit without splitting a two-byte character.
+    // Cut the default text to fit without splitting a two-byte character;
+    // it keeps only what a field may hold.
     {
         std::string keep = buf;
         copy_bounded_text(buf, keep.c_str(), static_cast<std::size_t>(size));
+        keep_text_characters(buf);
     }
     int k = 0;
     bool first = true;
+    int pending = 0; // a key that came where a trail byte was due
     while (true) {
         term_erase(x, y, size);
         term_put_text(x, y, -1, first ? TERM_YELLOW : TERM_WHITE, buf);
         term_goto(x + k, y);
         first = false;
-        int key = read_key();
+        int key = pending ? pending : read_key();
+        pending = 0;
         if (key == ESCAPE) {
             buf[0] = '\0';
             return false;
@@ -122,14 +126,18 @@ bool edit_text_field(char* buf, int size)
             if (k > 0) k = previous_char(buf, k);
         } else if (is_lead_byte(static_cast<char>(key))) {
             read_raw = true;
-            int trail = read_key();
-            if (k + 2 <= size - 1) {
+            const int trail = read_key();
+            if (!is_trail_byte(static_cast<unsigned char>(trail))) {
+                // No character: the lead byte is dropped and the key that
+                // came instead is taken for what it is.
+                pending = trail;
+            } else if (k + 2 <= size - 1) {
                 buf[k++] = static_cast<char>(key);
                 buf[k++] = static_cast<char>(trail);
             } else {
                 alert_bell("無効なキーです!");
             }
-        } else if ((key >= 0x20 && key < 0x7F) || (key >= 0xA0 && key <= 0xDF)) {
+        } else if (is_single_text_byte(static_cast<unsigned char>(key))) {
             if (k < size - 1)
                 buf[k++] = static_cast<char>(key);
             else

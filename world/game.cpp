@@ -89,36 +89,6 @@ void claim_savefile()
     recover_savefile();
 }
 
-// Gives a new character a savefile that holds no other game. A living
-// character of the same name may be continued instead (true: the caller
-// loads it); another name may be chosen; a file of any other character (or
-// one this version cannot read, or one in use) gives the base name a
-// distinguishing number. A dead character's file of the same name is the
-// one a new character replaces.
-bool choose_new_savefile()
-{
-    const std::string stem = settings.base_name;
-    for (int n = 1;; n++) {
-        if (n > 1) format_into(settings.base_name, sizeof(settings.base_name), "%s%d", stem.c_str(), n);
-        make_savefile_path(settings.base_name);
-        char saved_name[32] = "";
-        const savefile_status held = savefile_character(savefile_path, saved_name, sizeof(saved_name));
-        const bool same = std::strcmp(saved_name, settings.full_name) == 0;
-        if (held == SAVEFILE_LIVING && same) {
-            char question[160];
-            format_into(question, sizeof(question), "%sのセーブ・ファイルがあります。続けますか? ", saved_name);
-            if (ask_yes_no(question)) return true;
-            msg_print("別の名前を付けて下さい。");
-            acknowledge_messages();
-            ask_character_name();
-            make_base_name();
-            return choose_new_savefile();
-        }
-        if (held != SAVEFILE_NONE && !(held == SAVEFILE_DEAD && same)) continue;
-        if (lock_savefile() == 1) continue;
-        return false;
-    }
-}
 
 // Resting ends by itself when what it waits for has come.
 void check_rest_done()
@@ -228,6 +198,34 @@ bool heal_player_percent(int percent, int minimum)
     int amount = percent * missing / 100;
     if (amount < minimum) amount = minimum;
     return heal_player(amount);
+}
+
+bool choose_new_savefile()
+{
+    std::string stem = settings.base_name;
+    for (int n = 1;; n++) {
+        if (n > 1) format_into(settings.base_name, sizeof(settings.base_name), "%s%d", stem.c_str(), n);
+        make_savefile_path(settings.base_name);
+        char saved_name[32] = "";
+        const savefile_status held = savefile_character(savefile_path, saved_name, sizeof(saved_name));
+        const bool same = std::strcmp(saved_name, settings.full_name) == 0;
+        if (held == SAVEFILE_LIVING && same) {
+            char question[160];
+            format_into(question, sizeof(question), "%sのセーブ・ファイルがあります。続けますか? ", saved_name);
+            if (ask_yes_no(question)) return true;
+            ask_character_name();
+            if (std::strcmp(saved_name, settings.full_name) != 0) {
+                make_base_name();
+                stem = settings.base_name;
+                n = 0;
+            }
+            // The same name again: the new character gets a numbered file.
+            continue;
+        }
+        if (held != SAVEFILE_NONE && !(held == SAVEFILE_DEAD && same)) continue;
+        if (lock_savefile() == 1) continue;
+        return false;
+    }
 }
 
 bool quit_save_settled = false;

@@ -31,6 +31,13 @@ inline constexpr const char* game_version = "0.5.2";
 
 // Runs a whole game, new or loaded; returns when it is over.
 void start_game(bool new_game);
+// Gives a new character (its base name made) a savefile path that holds no
+// other game: a living character of the same name may be continued instead
+// (true: the caller loads it) or another name chosen; a file of any other
+// character, one this version cannot read or one in use gives the base name
+// a distinguishing number. A dead character's file of the same name is the
+// one a new character replaces.
+bool choose_new_savefile();
 void level_loop();
 void player_turn();
 

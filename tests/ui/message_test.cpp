@@ -155,6 +155,31 @@ TEST_F(MessageTest, TextEditing)
     EXPECT_EQ(std::string(buf), "");
 }
 
+TEST_F(MessageTest, TextFieldsKeepOnlyWholeCharacters)
+{
+    const struct {
+        const char* start; // the default text
+        const char* typed; // in the key text form of preference files
+        const char* stored;
+    } cases[] = {
+        {"", "AB\\x8F\\r", "AB"},             // a lead byte with return after it: return accepts
+        {"", "AB\\x8F\\x01C\\r", "ABC"},      // a control key after a lead byte is no trail
+        {"", "a\\x01b\\x02c\\r", "abc"},       // control keys are never stored
+        {"", "\\xA0x\\xB1\\xB2\\xB3\\xB4\\r", "x\xB1\xB2\xB3\xB4"}, // half-width katakana kept, 0xA0 is none
+        {"", "\\x88\\x9F\\r", "\x88\x9F"},      // a whole two-byte character
+        {"A\rB", "\\r", "AB"},                 // a default text loses its control bytes
+    };
+    for (const auto& c : cases) {
+        char buf[32];
+        std::snprintf(buf, sizeof(buf), "%s", c.start);
+        input_closed = false;
+        keys(c.typed);
+        EXPECT_TRUE(ask_text("名前: ", buf, sizeof(buf))) << c.typed;
+        EXPECT_EQ(std::string(buf), c.stored) << c.typed;
+        term_flush_keys();
+    }
+}
+
 TEST_F(MessageTest, QuantityRules)
 {
     auto new_command = [] {

@@ -362,6 +362,75 @@ TEST_F(ShippedWorld, AssembledRoomDescriptionsUseElementsFitForTheDepth)
     }
 }
 
+// Two elements can meet in one description when the second's chart can be
+// reached after the first. Such elements never say the same sentence, never
+// write the same closing place twice and never contradict each other about
+// what the room is made of.
+TEST_F(ShippedWorld, ElementsThatMeetNeitherRepeatNorContradict)
+{
+    auto all = charts();
+    std::map<int, std::set<int>> later;  // charts a walk can reach after chart c
+    std::function<const std::set<int>&(int)> after = [&](int c) -> const std::set<int>& {
+        auto found = later.find(c);
+        if (found != later.end()) return found->second;
+        std::set<int> out;
+        for (int i : all[c]) {
+            const int next = room_info[i].next_chart;
+            if (!next) continue;
+            out.insert(next);
+            const std::set<int>& more = after(next);
+            out.insert(more.begin(), more.end());
+        }
+        return later[c] = out;
+    };
+    // Words that cannot stand in one room: a natural cave is not cut stone,
+    // and walls covered in bones carry no pictures.
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> contradictions = {
+        {{"自然の洞穴", "岩屋"}, {"切り石", "鑿", "定規"}},
+        {{"骨で覆われ"}, {"壁画", "落書き"}},
+    };
+    auto text_of = [](int i) {
+        const room_entry& r = room_info[i];
+        return std::string(info_name(room_head, r.first_name)) + info_name(room_head, r.second_name) +
+               info_text(room_head, r.closing_text);
+    };
+    auto says_any = [](const std::string& text, const std::vector<std::string>& words) {
+        for (const std::string& w : words)
+            if (text.find(w) != std::string::npos) return true;
+        return false;
+    };
+    int pairs = 0;
+    for (int ca : reachable_charts())
+        for (int a : all[ca]) {
+            const room_entry& ra = room_info[a];
+            std::set<int> charts_after;
+            if (ra.next_chart) {
+                charts_after.insert(ra.next_chart);
+                const std::set<int>& more = after(ra.next_chart);
+                charts_after.insert(more.begin(), more.end());
+            }
+            for (int cb : charts_after)
+                for (int b : all[cb]) {
+                    const room_entry& rb = room_info[b];
+                    ++pairs;
+                    const std::string ta = info_text(room_head, ra.closing_text);
+                    const std::string tb = info_text(room_head, rb.closing_text);
+                    if (!ta.empty() && !tb.empty()) {
+                        EXPECT_NE(ta, tb) << "elements " << a << " and " << b << " say the same";
+                        EXPECT_NE(ra.closing_order, rb.closing_order)
+                            << "elements " << a << " and " << b << " write the same place";
+                    }
+                    const std::string xa = text_of(a), xb = text_of(b);
+                    for (const auto& [one, other] : contradictions) {
+                        EXPECT_FALSE((says_any(xa, one) && says_any(xb, other)) ||
+                                     (says_any(xa, other) && says_any(xb, one)))
+                            << "elements " << a << " and " << b << " contradict each other";
+                    }
+                }
+        }
+    EXPECT_GT(pairs, 1000);
+}
+
 TEST_F(ShippedWorld, RoomElementsPlaceMonstersAndObjectsThatExist)
 {
     std::set<int> tvals, symbols;

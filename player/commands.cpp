@@ -7,6 +7,7 @@
 #include "player/bonus.h"
 #include "player/display.h"
 #include "player/door.h"
+#include "player/explore.h"
 #include "player/missile.h"
 #include "player/move.h"
 #include "player/player.h"
@@ -95,4 +96,6 @@ void register_player_commands()
     set_command('p', do_cmd_set_trap);
     set_command('f', fire_command);
     set_command('v', throw_command);
+    set_command(0x17, do_cmd_explore); // ^W
+    set_command(0x0E, do_cmd_travel);  // ^N
 }

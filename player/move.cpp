@@ -14,6 +14,7 @@
 #include "data/world_info.h"
 #include "object/inven.h"
 #include "player/door.h"
+#include "player/explore.h"
 #include "player/player.h"
 #include "player/tables.h"
 #include "ui/input.h"
@@ -412,6 +413,10 @@ bool run_should_stop()
 
 void run_step()
 {
+    if (auto_walk_underway() != walk_kind::none) {
+        auto_walk_step();
+        return;
+    }
     if (player.run_steps <= 0 || run_should_stop()) {
         disturb(false);
         return;

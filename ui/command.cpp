@@ -5,6 +5,7 @@
 #include "core/term.h"
 #include "core/text.h"
 #include "persist/pref.h"
+#include "player/explore.h"
 #include "player/player.h"
 #include "ui/help.h"
 #include "ui/input.h"
@@ -191,6 +192,7 @@ bool replay_prepare_command()
 
 void read_command(bool shopping)
 {
+    explain_auto_walk_stop();
     int mode = keymap_mode();
     player.command_char = 0;
     player.command_arg = 0;
@@ -312,6 +314,7 @@ void disturb(bool full)
         player.pending_update |= PU_TORCH;
         if (option_on(opt::center_player) && option_on(opt::run_avoid_center)) player.pending_update |= PU_PANEL;
         if (option_on(opt::hidden_player)) player.pending_redraw |= PR_MAP;
+        auto_walk_stopped();
     }
     if (full && player.searching) {
         player.searching = 0;

@@ -19,6 +19,7 @@ std::uint8_t grid_feat[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
 std::int16_t grid_object[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
 std::int16_t grid_trap[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
 std::int16_t grid_monster[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
+std::uint8_t grid_walk_notes[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
 std::uint8_t flow_cost[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
 std::uint8_t flow_stamp[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
 std::uint8_t flow_counter = 0;
@@ -88,6 +89,7 @@ void wipe_level_grids()
     std::memset(grid_monster, 0, sizeof(grid_monster));
     std::memset(flow_cost, 0, sizeof(flow_cost));
     std::memset(flow_stamp, 0, sizeof(flow_stamp));
+    std::memset(grid_walk_notes, 0, sizeof(grid_walk_notes));
 }
 
 void place_player(int y, int x)
@@ -175,6 +177,7 @@ void forget_whole_level()
     for (int y = 0; y < player.level_height; y++)
         for (int x = 0; x < player.level_width; x++)
             grid_flags[y][x] &= static_cast<std::uint8_t>(~grid_remembered);
+    std::memset(grid_walk_notes, 0, sizeof(grid_walk_notes));
     mark_floor_objects(false);
     request_full_update();
 }

@@ -31,6 +31,15 @@ extern std::int16_t grid_monster[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH]; // m_idx, <
 extern std::uint8_t flow_cost[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];    // steps from the player
 extern std::uint8_t flow_stamp[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];   // flow_counter of the last pass
 
+// What the character knows of a grid beyond grid_remembered, for walking by
+// himself: floors seen in the dark are not remembered unless the options say
+// so, yet he knows he saw them.
+enum walk_note_bits : std::uint8_t {
+    walk_seen = 0x01,  // seen at some time on this level
+    walk_stood = 0x02, // stood on by the character
+};
+extern std::uint8_t grid_walk_notes[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
+
 // --- Feature classes -------------------------------------------------------
 constexpr bool feat_blocks_sight(int f) { return f >= 6 && f <= 31; }
 constexpr bool feat_is_wall(int f) { return f >= 16 && f <= 31; }       // secret doors, rubble, veins, rock

@@ -312,6 +312,7 @@ void remember_grid(int y, int x)
 {
     std::uint8_t& f = grid_flags[y][x];
     if (!(f & grid_seen)) return;
+    grid_walk_notes[y][x] |= walk_seen;
     mark_objects_seen(y, x);
     if (f & grid_remembered) return;
     if (grid_feat[y][x] <= FEAT_FLOOR) {

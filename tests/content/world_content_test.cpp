@@ -567,7 +567,7 @@ TEST_F(ShippedWorld, VaultMapsArePlayableAndGuardedByTheirWorth)
 // ---------------------------------------------------------------- preference files
 
 // Every command key of the command table that does something.
-constexpr char command_keys[] = "\x01\x04\x05\x06\x0f\x10\x11\x12\x13\x16\x18"
+constexpr char command_keys[] = "\x01\x04\x05\x06\x0e\x0f\x10\x11\x12\x13\x16\x17\x18"
                                 "!\"%&()*+,-./:;<=>?@ABCDEFGILMQRSTUV_abcdefgiklmopqrstuvwxyz{}|~";
 
 std::string action(int mode, int key) { return keymaps[mode][key] ? keymaps[mode][key] : ""; }

@@ -1,0 +1,115 @@
+// Walking by itself: the choice of the next exploring step on a level of the
+// largest size (goal: under 100 us a step), in the worst case of an open
+// level known from wall to wall (the search visits every grid and finds
+// nothing) and on generated dungeon levels known but for their far corner;
+// and a travel step across the whole level.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/bench_game.h"
+#include "player/explore.h"
+#include "player/player.h"
+#include "monster/monster.h"
+#include "world/cave.h"
+#include "world/generate.h"
+#include "world/level_text.h"
+
+namespace {
+
+void BM_ExploreStepOpenLevelAllKnown(benchmark::State& state)
+{
+    if (!bench_game_ready()) {
+        state.SkipWithError("the shipped data tree does not load");
+        return;
+    }
+    bench_plain_level(5);
+    for (auto _ : state) benchmark::DoNotOptimize(explore_direction());
+    state.counters["cells"] = MAX_LEVEL_HEIGHT * MAX_LEVEL_WIDTH;
+}
+
+// The worst case of an open level: known from wall to wall but for one grid
+// in the far corner, so the search visits every grid before it finds it.
+void BM_ExploreStepOpenLevelFarCorner(benchmark::State& state)
+{
+    if (!bench_game_ready()) {
+        state.SkipWithError("the shipped data tree does not load");
+        return;
+    }
+    bench_plain_level(5);
+    place_player(1, 1);
+    grid_flags[MAX_LEVEL_HEIGHT - 2][MAX_LEVEL_WIDTH - 2] &= static_cast<std::uint8_t>(~grid_remembered);
+    int dir = 0;
+    for (auto _ : state) {
+        dir = explore_direction();
+        benchmark::DoNotOptimize(dir);
+    }
+    state.counters["found"] = dir != 0;
+}
+
+// Generated dungeon levels of the largest size, every grid remembered but
+// the floor grid furthest from the character, so the nearest unknown grid is
+// as far as it can be.
+void BM_ExploreStepDungeonFarthestGrid(benchmark::State& state)
+{
+    if (!bench_game_ready()) {
+        state.SkipWithError("the shipped data tree does not load");
+        return;
+    }
+    bench_plain_level(5);
+    seed_level_generator(static_cast<std::uint32_t>(state.range(0)));
+    generate_level();
+    wipe_monsters(); // a monster in sight would close its corridor
+    // The floor grid the walk reaches last: a flood from the character.
+    std::vector<std::uint16_t> queue{pack_grid(player.pos_y, player.pos_x)};
+    std::vector<bool> reached(MAX_LEVEL_HEIGHT * 256, false);
+    reached[queue[0]] = true;
+    for (std::size_t i = 0; i < queue.size(); i++) {
+        const int y = grid_row(queue[i]), x = grid_col(queue[i]);
+        for (int dy = -1; dy <= 1; dy++)
+            for (int dx = -1; dx <= 1; dx++) {
+                const int ny = y + dy, nx = x + dx;
+                if (!in_level(ny, nx) || reached[pack_grid(ny, nx)]) continue;
+                const int f = grid_feat[ny][nx];
+                if (f != FEAT_FLOOR && f != FEAT_OPEN && f != FEAT_BROKEN && f != FEAT_DOOR && f != FEAT_LESS &&
+                    f != FEAT_MORE)
+                    continue;
+                reached[pack_grid(ny, nx)] = true;
+                queue.push_back(pack_grid(ny, nx));
+            }
+    }
+    for (int y = 0; y < player.level_height; y++)
+        for (int x = 0; x < player.level_width; x++) {
+            grid_flags[y][x] |= grid_remembered;
+            grid_walk_notes[y][x] = 0;
+        }
+    const int far_y = grid_row(queue.back()), far_x = grid_col(queue.back());
+    state.counters["grids_reached"] = static_cast<double>(queue.size());
+    grid_flags[far_y][far_x] &= static_cast<std::uint8_t>(~grid_remembered);
+    int dir = 0;
+    for (auto _ : state) {
+        dir = explore_direction();
+        benchmark::DoNotOptimize(dir);
+    }
+    state.counters["found"] = dir != 0;
+    state.counters["height"] = player.level_height;
+    state.counters["width"] = player.level_width;
+}
+
+void BM_TravelStepAcrossOpenLevel(benchmark::State& state)
+{
+    if (!bench_game_ready()) {
+        state.SkipWithError("the shipped data tree does not load");
+        return;
+    }
+    bench_plain_level(5);
+    place_player(1, 1);
+    for (auto _ : state) benchmark::DoNotOptimize(travel_direction(MAX_LEVEL_HEIGHT - 2, MAX_LEVEL_WIDTH - 2));
+}
+
+} // namespace
+
+BENCHMARK(BM_ExploreStepOpenLevelAllKnown)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExploreStepOpenLevelFarCorner)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExploreStepDungeonFarthestGrid)->Arg(8)->Arg(9)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TravelStepAcrossOpenLevel)->Unit(benchmark::kMicrosecond);

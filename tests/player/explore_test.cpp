@@ -1,0 +1,381 @@
+// Exploring and travelling on hand-made levels: exploring sees every grid it
+// can reach and says so, keeps off known traps, stops for each reason with its
+// message, costs a walk's time; travelling takes the shortest path the
+// character knows, to a grid, the nearest staircase or a shop entrance.
+#include "tests/player/action_fixture.h"
+
+#include <functional>
+#include <set>
+#include <utility>
+
+#include "core/term.h"
+#include "monster/monster.h"
+#include "player/explore.h"
+#include "player/move.h"
+#include "player/player.h"
+#include "tests/object/object_fixture.h"
+#include "tests/test_support.h"
+#include "ui/command.h"
+#include "world/view.h"
+
+using namespace action_test;
+
+namespace {
+
+struct ExploreTest : ActionTest {
+    std::vector<std::pair<int, int>> path; // every grid the character stood on
+    std::vector<int> costs;                // the time each turn took
+
+    void SetUp() override
+    {
+        ActionTest::SetUp();
+        player.light_radius = 1;
+        player.food = 5000;
+        player.skill_perception = 0;
+        settings.hp_warning = 3;
+        init_messages();
+    }
+
+    // What the character sees from where he stands, as the game works it out
+    // after each step.
+    void see()
+    {
+        recompute_view();
+        update_all_monsters(false);
+    }
+
+    // Every grid of the level remembered.
+    void know_all()
+    {
+        for (int y = 0; y < player.level_height; y++)
+            for (int x = 0; x < player.level_width; x++) grid_flags[y][x] |= grid_remembered;
+    }
+
+    // Starts a walk and plays its turns until it stops; the turns it took.
+    int play(const std::function<bool()>& start, const std::function<void(int)>& each_turn = nullptr)
+    {
+        path = {{player.pos_y, player.pos_x}};
+        costs.clear();
+        see();
+        player.action_cost = 0;
+        start();
+        int turns = 0;
+        auto record = [&] {
+            if (!player.action_cost) return;
+            turns++;
+            costs.push_back(player.action_cost);
+            if (path.back() != std::make_pair(static_cast<int>(player.pos_y), static_cast<int>(player.pos_x)))
+                path.emplace_back(player.pos_y, player.pos_x);
+        };
+        record();
+        while (player.running && turns < 1000) {
+            see();
+            if (each_turn) each_turn(turns);
+            if (!player.running) break;
+            player.action_cost = 0;
+            run_step();
+            record();
+        }
+        EXPECT_FALSE(player.running);
+        explain_auto_walk_stop(); // as the next command is read
+        return turns;
+    }
+    int explore() { return play(start_explore); }
+    int travel(int y, int x)
+    {
+        return play([y, x] { return start_travel(y, x); });
+    }
+
+    bool stood_on(int y, int x) const
+    {
+        for (auto [py, px] : path)
+            if (py == y && px == x) return true;
+        return false;
+    }
+    static bool known(int y, int x) { return (grid_flags[y][x] & grid_remembered) || (grid_walk_notes[y][x] & walk_seen); }
+
+    static std::string said() { return message_count() ? plain(message_text(0)) : ""; }
+
+    // The real floor grids joined to the character's grid through open
+    // ground and doors (computed here from the real map, not the known one).
+    std::set<std::pair<int, int>> reachable() const
+    {
+        std::set<std::pair<int, int>> seen{{player.pos_y, player.pos_x}};
+        std::vector<std::pair<int, int>> todo{{player.pos_y, player.pos_x}};
+        while (!todo.empty()) {
+            auto [y, x] = todo.back();
+            todo.pop_back();
+            for (int dy = -1; dy <= 1; dy++)
+                for (int dx = -1; dx <= 1; dx++) {
+                    int ny = y + dy, nx = x + dx;
+                    if (!in_level(ny, nx) || seen.count({ny, nx})) continue;
+                    int f = grid_feat[ny][nx];
+                    if (f != FEAT_FLOOR && f != FEAT_DOOR && f != FEAT_OPEN) continue;
+                    seen.insert({ny, nx});
+                    todo.emplace_back(ny, nx);
+                }
+        }
+        return seen;
+    }
+};
+
+} // namespace
+
+TEST_F(ExploreTest, SeesEveryReachableGridOpeningDoorsAndSaysWhenDone)
+{
+    // Dark ground, a closed door to the east half, and a floor grid walled
+    // in at (3, 3) that no path reaches.
+    level({
+        "XXXXXXXXXXXXXXX",
+        "X@....X.......X",
+        "X.###.X.#####.X",
+        "X.#.#.+.#...#.X",
+        "X.###.X.#.X.#.X",
+        "X.....X...X...X",
+        "XXXXXXXXXXXXXXX",
+    });
+    const auto wanted = reachable();
+    explore();
+    EXPECT_EQ(said(), "この階で行ける所は探索済みだ。");
+    for (auto [y, x] : wanted) EXPECT_TRUE(known(y, x)) << "never saw " << y << "," << x;
+    EXPECT_FALSE(known(3, 3));
+    EXPECT_EQ(grid_feat[3][6], FEAT_OPEN);
+    // Every turn took the time of one step; nothing stopped the walk before the end.
+    for (int c : costs) EXPECT_EQ(c, 100);
+    EXPECT_EQ(message_count(), 1);
+
+    // Asked again, it has nothing to do and takes no time.
+    EXPECT_EQ(explore(), 0);
+    EXPECT_EQ(said(), "この階で行ける所は探索済みだ。");
+}
+
+TEST_F(ExploreTest, NeverStepsOnAKnownTrap)
+{
+    level({
+        "XXXXXXXXX",
+        "X@......X",
+        "X.XXXXX.X",
+        "X.......X",
+        "XXXXXXXXX",
+    });
+    put_trap(1, 4, 2, true, 0);
+    const int hp = player.hp;
+    explore();
+    EXPECT_EQ(said(), "この階で行ける所は探索済みだ。");
+    EXPECT_FALSE(stood_on(1, 4));
+    EXPECT_TRUE(stood_on(1, 5) || stood_on(1, 6)) << "the grids past the trap are reached the long way";
+    EXPECT_EQ(player.hp, hp);
+
+    // Travelling past it goes around too, even when that is longer.
+    know_all();
+    place_player(1, 1);
+    EXPECT_EQ(travel(1, 7), 8);
+    EXPECT_FALSE(stood_on(1, 4));
+}
+
+TEST_F(ExploreTest, StopsForEachReasonSayingWhy)
+{
+    // A dark corridor walked from the west; whatever happens is met at
+    // column 12, so the walk stops with the character at column 11 at most.
+    struct stop_case {
+        const char* what;
+        std::function<void(ExploreTest&)> before; // set up before the walk
+        std::function<void(int)> during;          // at each turn of it
+        const char* message;                      // "" for a monster's name
+        int stop_x;                               // the column it stops in
+    };
+    const stop_case cases[] = {
+        {"a monster comes into view", [](ExploreTest& t) { t.put(5, 1, 12); }, nullptr, "石像が見える。", 11},
+        {"an object is seen",
+         [](ExploreTest&) { add_to_pile(1, 12, object_test::ObjectFixture::make(TV_FOOD, 30)); }, nullptr,
+         "何か落ちているのを見つけた。", 11},
+        {"a trap is found",
+         [](ExploreTest& t) {
+             t.put_trap(1, 12, 2, false, 0);
+             player.skill_perception = 100;
+         },
+         nullptr, "トラップを発見した。", 11},
+        {"hit points fall low", nullptr, [](int turn) { if (turn == 3) player.hp = 29; },
+         "ヒット・ポイントが少ない！", 4},
+        {"hunger", nullptr, [](int turn) { if (turn == 3) player.food = 999; }, "空腹で倒れそうだ！", 4},
+        {"a disturbance with no message of its own", nullptr, [](int turn) { if (turn == 3) disturb(false); },
+         "何かに気を取られた。", 4},
+        {"a message that disturbs", nullptr,
+         [](int turn) {
+             if (turn != 3) return;
+             msg_print("何かが聞こえた。");
+             disturb(false);
+         },
+         "何かが聞こえた。", 4},
+    };
+    for (const stop_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        level({
+            "XXXXXXXXXXXXXXXXXXXX",
+            "X@.................X",
+            "XXXXXXXXXXXXXXXXXXXX",
+        });
+        wipe_monsters();
+        clear_trap_list();
+        clear_object_list();
+        init_messages();
+        player.hp = player.max_hp = 100;
+        player.food = 5000;
+        player.skill_perception = 0;
+        if (c.before) c.before(*this);
+        play(start_explore, c.during);
+        EXPECT_EQ(said(), c.message) << "said: " << sjis_to_utf8(said());
+        EXPECT_EQ(player.pos_x, c.stop_x);
+        EXPECT_FALSE(stood_on(1, 12));
+    }
+}
+
+TEST_F(ExploreTest, RefusesToStartWhenItCannotSee)
+{
+    level({"XXXXXX", "X@...X", "XXXXXX"});
+    const struct {
+        const char* what;
+        std::int16_t player_record::*counter;
+        const char* message;
+    } cases[] = {
+        {"blind", &player_record::blind, "目が見えない！"},
+        {"confused", &player_record::confused, "混乱していてまっすぐ歩けない！"},
+        {"hallucinating", &player_record::image, "幻覚が見えていて道がわからない！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        player.*c.counter = 10;
+        EXPECT_EQ(explore(), 0);
+        EXPECT_EQ(said(), c.message);
+        EXPECT_EQ(player.pos_x, 1);
+        player.*c.counter = 0;
+    }
+}
+
+TEST_F(ExploreTest, TravelTakesTheShortestKnownPath)
+{
+    // The top way is 8 steps and a door (9 turns); the bottom way 10 steps.
+    const std::vector<std::string> rows = {
+        "XXXXXXXXXXX",
+        "X@...+....X",
+        "X.XXXXXXX.X",
+        "X.........X",
+        "XXXXXXXXXXX",
+    };
+    level(rows);
+    know_all();
+    EXPECT_EQ(travel(1, 9), 9);
+    EXPECT_TRUE(stood_on(1, 5));
+    EXPECT_EQ(path.size(), 9u); // the start and eight grids
+
+    // A lock he knows of closes the top way: the bottom one, 10 turns.
+    level(rows);
+    know_all();
+    put_trap(1, 5, 32, true, 1);
+    EXPECT_EQ(travel(1, 9), 10);
+    EXPECT_FALSE(stood_on(1, 5));
+    EXPECT_TRUE(stood_on(3, 5));
+
+    // The top way unknown, though really open: he goes the way he knows.
+    level(rows);
+    know_all();
+    for (int x = 2; x <= 8; x++) grid_flags[1][x] &= static_cast<std::uint8_t>(~grid_remembered);
+    EXPECT_EQ(travel(1, 9), 10);
+    EXPECT_FALSE(stood_on(1, 5));
+
+    // No known way at all.
+    level(rows);
+    init_messages();
+    EXPECT_EQ(travel(1, 9), 0);
+    EXPECT_EQ(said(), "そこへの道がわからない。");
+}
+
+TEST_F(ExploreTest, TravelShortcutsGoToTheNearestStaircaseByPathAndToShops)
+{
+    // The staircase at (3, 3) is nearer as the crow flies, the one at (1, 3)
+    // by the way there.
+    level({
+        "XXXXXXXXXXX",
+        "X...X...XXX",
+        "X.X.X.X.XXX",
+        "X@X...X..XX",
+        "XXXXXXXXXXX",
+    });
+    know_all();
+    set_grid_feat(1, 3, FEAT_MORE);
+    set_grid_feat(3, 3, FEAT_MORE);
+    set_grid_feat(3, 8, FEAT_LESS);
+    int y = 0, x = 0;
+    ASSERT_TRUE(nearest_known_feature(FEAT_MORE, &y, &x));
+    EXPECT_EQ(std::make_pair(y, x), std::make_pair(1, 3));
+    grid_flags[1][3] &= static_cast<std::uint8_t>(~grid_remembered);
+    ASSERT_TRUE(nearest_known_feature(FEAT_MORE, &y, &x));
+    EXPECT_EQ(std::make_pair(y, x), std::make_pair(3, 3));
+    EXPECT_FALSE(nearest_known_feature(FEAT_SHOP_HEAD, &y, &x));
+
+    // The command: "<" walks there and stops on the staircase without taking it.
+    object_test::ObjectFixture::keys("<");
+    EXPECT_EQ(play([] {
+                  do_cmd_travel();
+                  return true;
+              }),
+              8);
+    EXPECT_EQ(player.pos_y, 3);
+    EXPECT_EQ(player.pos_x, 8);
+    EXPECT_EQ(player.depth, 5);
+
+    // In the town a digit names the shop whose entrance shows it.
+    player.depth = 0;
+    level({
+        "XXXXXXX",
+        "X@....X",
+        "X.XX.XX",
+        "XXXXXXX",
+    });
+    know_all();
+    set_grid_feat(2, 4, FEAT_SHOP_HEAD + 2); // shows "3"
+    object_test::ObjectFixture::keys("3");
+    play([] {
+        do_cmd_travel();
+        return true;
+    });
+    EXPECT_EQ(player.pos_y, 2);
+    EXPECT_EQ(player.pos_x, 4);
+    EXPECT_EQ(player.new_command, '_'); // and goes in
+    init_messages();
+    object_test::ObjectFixture::keys("5");
+    do_cmd_travel();
+    EXPECT_EQ(said(), "その店の入口を知らない。");
+}
+
+TEST_F(ExploreTest, AMonsterThatCannotMoveInSightDoesNotStopIt)
+{
+    // A statue (it never moves) in a lit room when the walk begins; the corridor beyond is
+    // dark, and so are the room's walls. The path around the room never
+    // goes through the statue.
+    level({
+        "XXXXXXXXXXX",
+        "X,,,,X....X",
+        "X*,,,,.XX.X",
+        "X,,,,X....X",
+        "XXXXXXXXXXX",
+    });
+    put(5, 1, 2);
+    see();
+    EXPECT_GT(explore(), 1);
+    // It walks on until the statue goes out of sight, where a run stops too.
+    EXPECT_EQ(said(), "石像が見えなくなった。");
+    for (int i = 0; i < 6 && said() != "この階で行ける所は探索済みだ。"; i++) explore();
+    EXPECT_EQ(said(), "この階で行ける所は探索済みだ。");
+    EXPECT_TRUE(known(3, 9));
+    EXPECT_TRUE(known(0, 0));
+    EXPECT_FALSE(stood_on(1, 2));
+
+    // An awake monster that can move is another matter: no walk begins.
+    level({"XXXXXXX", "X*,,,,X", "XXXXXXX"});
+    wipe_monsters();
+    put(1, 1, 5);
+    see();
+    EXPECT_EQ(explore(), 0);
+    EXPECT_EQ(said(), "村人が見える。");
+}

@@ -66,6 +66,12 @@ void init_monster_memory()
     unique_memory = unique_storage.data();
 }
 
+void clear_kills_this_life()
+{
+    for (monster_memory& m : race_storage) m.kills_this_life = 0;
+    for (monster_memory& m : unique_storage) m.kills_this_life = 0;
+}
+
 void memory_learn(const monster_record& m, int kind, std::uint32_t value, bool force)
 {
     if (!m.visible && !force) return;

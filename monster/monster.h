@@ -194,8 +194,11 @@ struct monster_memory {
 // One per race and one per unique (sized with their info arrays).
 extern monster_memory* race_memory;
 extern monster_memory* unique_memory;
-// Sizes and clears both (start-up; a new character clears them again).
+// Sizes and clears both (start-up).
 void init_monster_memory();
+// A new character: the kills of the life before are forgotten; what was
+// seen of each race stays.
+void clear_kills_this_life();
 
 enum memory_kind : int {
     LEARN_DEATH = 1,

@@ -482,8 +482,6 @@ void remove_object_hooks()
 {
     for (const object_command& c : object_commands) set_command(c.key, nullptr);
     equipment_source = nullptr;
-    give_outfit_hook = nullptr;
-    birth_wipe_hook = nullptr;
     merge_pack_hook = nullptr;
     sort_pack_hook = nullptr;
     equipped_inscription = nullptr;

@@ -436,9 +436,6 @@ void wipe_inventory()
     recount_inventory();
 }
 
-// Hooks for creation: the outfit is made aware, known, carried and worn.
-namespace {
-
 void give_outfit(const outfit_list& outfit)
 {
     for (int i = 0; i < outfit.count; i++) {
@@ -452,29 +449,26 @@ void give_outfit(const outfit_list& outfit)
         if (item.from_class) set_origin(&o, ORIGIN_BIRTH, 0, 0, 0);
         learn_kind(o);
         mark_object_known(&o);
-        const int slot = slot_for_object(o);
-        if (slot >= INVEN_WIELD && !inventory[static_cast<std::size_t>(slot)].kind) {
-            inventory[static_cast<std::size_t>(slot)] = o;
-            inventory[static_cast<std::size_t>(slot)].number = 1;
-            player.equip_count++;
-            player.total_weight += object_weight(o);
-            if (o.number > 1) {
-                o.number = static_cast<std::uint8_t>(o.number - 1);
-                pack_add(o);
-            }
-            continue;
-        }
         pack_add(o);
+    }
+    // Then one of each wearable object goes on, from the last pack slot to
+    // the first, where its slot is still empty; the light source and an
+    // instrument stay in the pack.
+    for (int s = INVEN_PACK; s >= 0; s--) {
+        object_record& o = inventory[static_cast<std::size_t>(s)];
+        if (!o.kind || o.tval == TV_INSTRUMENT || o.tval == TV_LIGHT) continue;
+        const int slot = slot_for_object(o);
+        if (slot < INVEN_WIELD || inventory[static_cast<std::size_t>(slot)].kind) continue;
+        inventory[static_cast<std::size_t>(slot)] = o;
+        inventory[static_cast<std::size_t>(slot)].number = 1;
+        pack_change_number(s, -1);
+        pack_remove_empty(s);
     }
     recount_inventory();
     player.pending_update |= PU_BONUS | PU_TORCH | PU_MANA;
 }
 
-} // namespace
-
 void install_inventory_hooks()
 {
     equipment_source = worn_source;
-    give_outfit_hook = give_outfit;
-    birth_wipe_hook = wipe_inventory;
 }

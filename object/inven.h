@@ -6,6 +6,7 @@
 #include <array>
 
 #include "object/object.h"
+#include "player/birth.h"
 #include "player/player.h"
 
 extern std::array<object_record, INVEN_TOTAL> inventory;
@@ -85,3 +86,7 @@ void remove_object_links();
 void install_inventory_hooks();
 // Wipes the inventory (a new character).
 void wipe_inventory();
+// Makes each outfit object aware and known and carries it, then wears one of
+// every wearable object but the light and an instrument, from the last pack
+// slot to the first, where its slot is empty.
+void give_outfit(const outfit_list& outfit);

@@ -14,6 +14,7 @@
 #include "data/object_info.h"
 #include "data/player_info.h"
 #include "object/squelch.h"
+#include "object/inven.h"
 #include "player/bonus.h"
 #include "player/display.h"
 #include "player/player.h"
@@ -679,7 +680,7 @@ void player_birth()
     for (const char* line : {" ", "  ", "====================", "  ", " "}) log_message(line, MSG_GENERIC);
 
     outfit_list outfit = choose_outfit();
-    if (give_outfit_hook) give_outfit_hook(outfit);
+    give_outfit(outfit);
     if (stock_stores_hook) stock_stores_hook();
     player.pending_update |= PU_BONUS | PU_HP | PU_MANA | PU_SPELLS | PU_TORCH;
 }

@@ -64,12 +64,8 @@ int lookup_kind(int tval, int sval);
 
 // --- Calls into parts that are not the character's --------------------------
 // Each is nullptr until its owner installs it, and creation goes on without.
-// Makes each outfit object aware and known, carries it and wields what fits.
-extern void (*give_outfit_hook)(const outfit_list& outfit);
 // Sets up the ten stores for a new game.
 extern void (*stock_stores_hook)();
-// Wipes the inventory, the alchemy knowledge and the monster memory.
-extern void (*birth_wipe_hook)();
 
 // The help jumps of the creation screens ("name" or "name#anchor").
 void show_birth_help(const char* name);

@@ -12,6 +12,8 @@
 #include "data/object_info.h"
 #include "data/player_info.h"
 #include "object/alchemy.h"
+#include "monster/monster.h"
+#include "object/inven.h"
 #include "player/birth.h"
 #include "player/bonus.h"
 #include "player/player.h"
@@ -19,9 +21,7 @@
 #include "ui/options.h"
 
 bool previous_character_available = false;
-void (*give_outfit_hook)(const outfit_list& outfit) = nullptr;
 void (*stock_stores_hook)() = nullptr;
-void (*birth_wipe_hook)() = nullptr;
 
 namespace {
 
@@ -73,7 +73,11 @@ void player_wipe()
         }
     }
     forget_recipes();
-    if (birth_wipe_hook) birth_wipe_hook();
+    // Every unique lives again, so each race counts its uniques afresh; the
+    // memory forgets the kills of the life before (what was seen stays).
+    count_uniques_per_race();
+    clear_kills_this_life();
+    wipe_inventory();
 }
 
 void roll_stats()

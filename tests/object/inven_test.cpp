@@ -459,4 +459,65 @@ TEST_F(InvenTest, PickupCommandFollowsAlwaysPickupAndHoldDoesTheOpposite)
     }
 }
 
+TEST_F(InvenTest, OutfitWearsWhatItCanButTheLightAndTheInstrument)
+{
+    wipe_inventory();
+    outfit_list outfit{};
+    const struct {
+        int tval, sval, number;
+    } items[] = {
+        {TV_FOOD, 32, 5}, {TV_LIGHT, 0, 4}, {TV_SWORD, 0, 1}, {TV_SOFT_ARMOR, 1, 1}, {TV_INSTRUMENT, 0, 1},
+    };
+    for (const auto& it : items) {
+        outfit.items[static_cast<std::size_t>(outfit.count)].k_idx = static_cast<std::int16_t>(kind(it.tval, it.sval));
+        outfit.items[static_cast<std::size_t>(outfit.count)].number = static_cast<std::uint8_t>(it.number);
+        outfit.count++;
+    }
+    give_outfit(outfit);
+    EXPECT_EQ(inventory[INVEN_WIELD].tval, TV_SWORD);
+    EXPECT_EQ(inventory[INVEN_WIELD].number, 1);
+    int worn = 0, light_in_pack = 0, instrument_in_pack = 0, food = 0;
+    for (int s = INVEN_WIELD; s < INVEN_TOTAL; s++) worn += inventory[static_cast<std::size_t>(s)].kind != 0;
+    for (int s = 0; s < INVEN_WIELD; s++) {
+        const object_record& o = inventory[static_cast<std::size_t>(s)];
+        if (o.tval == TV_LIGHT) light_in_pack += o.number;
+        if (o.tval == TV_INSTRUMENT) instrument_in_pack += o.number;
+        if (o.tval == TV_FOOD) food += o.number;
+        if (o.kind) EXPECT_TRUE(object_is_known(o)) << "slot " << s;
+    }
+    EXPECT_EQ(worn, 2) << "the sword and the armour";
+    EXPECT_EQ(light_in_pack, 4) << "the light stays in the pack";
+    EXPECT_EQ(instrument_in_pack, 1);
+    EXPECT_EQ(food, 5);
+    EXPECT_EQ(player.equip_count, 2);
+}
+
+TEST_F(InvenTest, OutfitWearsTheWeaponInTheLastPackSlot)
+{
+    // Two weapons for one hand: the pass from the last pack slot down wears
+    // the one sorted after the other and carries the first.
+    wipe_inventory();
+    outfit_list outfit{};
+    outfit.items[0].k_idx = static_cast<std::int16_t>(kind(TV_SWORD, 0));
+    outfit.items[1].k_idx = static_cast<std::int16_t>(kind(TV_HAFTED, 0));
+    outfit.items[0].number = outfit.items[1].number = 1;
+    outfit.count = 2;
+    give_outfit(outfit);
+    ASSERT_EQ(player.pack_count, 1);
+    // Carried alone, the two take slots 0 and 1 in the pack's order; the
+    // worn one is the one that sorted into slot 1.
+    wipe_inventory();
+    object_record sword{}, mace{};
+    prepare_object(&sword, kind(TV_SWORD, 0));
+    prepare_object(&mace, kind(TV_HAFTED, 0));
+    mark_object_known(&sword);
+    mark_object_known(&mace);
+    pack_add(sword);
+    pack_add(mace);
+    const int later_kind = inventory[1].kind;
+    wipe_inventory();
+    give_outfit(outfit);
+    EXPECT_EQ(inventory[INVEN_WIELD].kind, later_kind);
+}
+
 } // namespace

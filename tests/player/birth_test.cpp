@@ -7,7 +7,9 @@
 
 #include "core/random.h"
 #include "core/text.h"
+#include "data/monster_info.h"
 #include "data/object_info.h"
+#include "monster/monster.h"
 #include "player/birth.h"
 #include "player/tables.h"
 
@@ -309,4 +311,44 @@ TEST_F(BirthTest, QuickStartKeepsTheLastCharactersChoicesAndRolls)
     EXPECT_STREQ(settings.full_name, "Old");
     EXPECT_EQ(settings.cheat[0], 0);
     EXPECT_STREQ(message_text(0), " ");
+}
+
+TEST_F(BirthTest, ANewCharacterMeetsEveryUniqueAgainAndForgetsThePastLifesKills)
+{
+    // Race 1 has two uniques; the character before killed one of them and
+    // had another on a level.
+    std::array<monster_entry, 3> races{};
+    std::array<unique_entry, 3> uniques{};
+    uniques[1].name = uniques[2].name = 1;
+    uniques[1].race = uniques[2].race = 1;
+    uniques[1].unique_dead = 1;
+    uniques[2].live_depth = 5;
+    races[1].uniques_left = 0;
+    monster_entry* saved_races = monster_info;
+    unique_entry* saved_uniques = unique_info;
+    const info_header saved_mh = monster_head, saved_uh = unique_head;
+    monster_info = races.data();
+    unique_info = uniques.data();
+    monster_head.record_count = unique_head.record_count = 3;
+    init_monster_memory();
+    race_memory[1].kills_this_life = 4;
+    race_memory[1].kills_total = 9;
+    race_memory[1].sights = 12;
+    unique_memory[1].kills_this_life = 1;
+
+    player_wipe();
+
+    EXPECT_EQ(races[1].uniques_left, 2) << "both uniques can be met again";
+    EXPECT_EQ(uniques[1].unique_dead, 0);
+    EXPECT_EQ(uniques[2].live_depth, -1);
+    EXPECT_EQ(race_memory[1].kills_this_life, 0);
+    EXPECT_EQ(unique_memory[1].kills_this_life, 0);
+    EXPECT_EQ(race_memory[1].kills_total, 9) << "what was learnt stays";
+    EXPECT_EQ(race_memory[1].sights, 12);
+
+    monster_info = saved_races;
+    unique_info = saved_uniques;
+    monster_head = saved_mh;
+    unique_head = saved_uh;
+    init_monster_memory();
 }

@@ -11,6 +11,7 @@
 #include "player/birth.h"
 #include "player/bonus.h"
 #include "player/tables.h"
+#include "ui/input.h"
 #include "ui/message.h"
 #include "world/cave.h"
 
@@ -425,9 +426,17 @@ void sort_pack()
 
 void drop_overflow()
 {
-    if (!inventory[INVEN_PACK].kind) return;
+    object_record& o = inventory[INVEN_PACK];
+    if (!o.kind) return;
+    disturb(false);
     msg_print("ザックからアイテムがあふれた！");
-    drop_carried_item(INVEN_PACK, inventory[INVEN_PACK].number);
+    char name[160];
+    describe_object(name, sizeof name, o, true, DESC_FULL);
+    message_format(MSG_DROP, 0, "%sが落ちた。(%c)", name, slot_label(INVEN_PACK));
+    const object_record dropped = o;
+    drop_object_near(dropped, 0, player.pos_y, player.pos_x);
+    pack_change_number(INVEN_PACK, -dropped.number);
+    pack_remove_empty(INVEN_PACK);
 }
 
 void wipe_inventory()

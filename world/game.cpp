@@ -193,6 +193,12 @@ bool heal_player(int amount)
 bool heal_player_percent(int percent, int minimum)
 {
     if (player.hp >= player.max_hp) return false;
+    // A tainted body mends less: four fifths of the share, three quarters of
+    // the least amount.
+    if (player.taint) {
+        percent = percent * 4 / 5;
+        minimum = minimum * 3 / 4;
+    }
     if (percent <= 0 && minimum <= 0) return false;
     int missing = player.max_hp - player.hp;
     int amount = percent * missing / 100;
@@ -300,7 +306,10 @@ void player_turn()
         refresh_if(opt::fresh_before);
 
         // What the pack cannot hold falls to the floor.
-        if (object_list_ready()) drop_overflow();
+        if (object_list_ready() && inventory[INVEN_PACK].kind) {
+            drop_overflow();
+            flush_pending();
+        }
 
         if (!player.new_command) player.item_menu_shown = false;
         player.action_cost = 0;
@@ -362,6 +371,7 @@ void level_loop()
     if (player.create_stairs_up || player.create_stairs_down) {
         int y = player.pos_y, x = player.pos_x;
         if (in_level(y, x) && grid_is_changeable(y, x)) {
+            remove_pile(y, x);
             set_grid_feat(y, x, player.create_stairs_up ? FEAT_LESS : FEAT_MORE);
             grid_flags[y][x] |= grid_remembered;
         }
@@ -418,6 +428,31 @@ void level_loop()
 
         game_turn++;
     }
+}
+
+void offer_cheat_death()
+{
+    if (ask_yes_no("死にますか? ")) return;
+    if (player.social_class) player.age = player.social_class = 0;
+    player.age++;
+    settings.cheat_marks[option_row(opt::cheat_live) - first_cheat_option] = 1;
+    message_print(MSG_CHEAT, 0, "死を欺いた。");
+    acknowledge_messages();
+    player.dead = false;
+    player.hp = player.max_hp;
+    player.sp = player.max_sp;
+    player.hp_frac = player.sp_frac = 0;
+    player.blind = player.confused = player.poisoned = player.afraid = player.paralyzed = player.image = 0;
+    player.stun = player.cut = 0;
+    player.food = 14999;
+    if (player.recall_timer) {
+        message_print(MSG_EFFECT, 0, "張りつめた大気が流れ去った...");
+        acknowledge_messages();
+        player.recall_timer = 0;
+    }
+    copy_bounded(player.cause_of_death, "死の欺き", sizeof(player.cause_of_death));
+    player.depth = 0;
+    player.leave_level = true;
 }
 
 void start_game(bool new_game)
@@ -518,6 +553,7 @@ void start_game(bool new_game)
         clear_trap_list();
         wipe_monsters();
         acknowledge_messages();
+        if (player.game_active && player.dead && option_on(opt::cheat_live)) offer_cheat_death();
         if (player.dead) break;
         generate_level();
     }

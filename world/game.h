@@ -45,8 +45,12 @@ void player_turn();
 void take_damage(int amount, const char* cause);
 // Heals a number of points; true when anything was healed.
 bool heal_player(int amount);
-// Heals a percentage of the missing points, at least a minimum.
+// Heals a percentage of the missing points, at least a minimum (four fifths
+// of the percentage and three quarters of the minimum while tainted).
 bool heal_player_percent(int percent, int minimum);
+// The question a dying character gets with cheat_live on: "no" cheats death,
+// restoring the character whole and sending it back to the town.
+void offer_cheat_death();
 
 // Runs the pending notices, updates, redraws and window redraws.
 void flush_pending();

@@ -56,9 +56,15 @@ TEST_F(InvenTest, FullPackRefusesNewKindsAndOverflowsIntoSlot23)
     EXPECT_TRUE(pack_has_room(twin)) << "a stack can still absorb it";
     EXPECT_EQ(carry(scroll), INVEN_PACK);
     EXPECT_EQ(carry(make(TV_SCROLL, 2)), -1);
+    const std::string overflowing = name(inventory[INVEN_PACK], DESC_FULL);
+    player.rest_count = 50;
     drop_overflow();
     EXPECT_FALSE(inventory[INVEN_PACK].kind);
     EXPECT_EQ(pile_count(player.pos_y, player.pos_x), 1);
+    EXPECT_EQ(player.total_weight, 23 * object_weight(twin)) << "the scroll's weight is gone too";
+    EXPECT_EQ(player.rest_count, 0) << "an overflow disturbs";
+    EXPECT_EQ(message_text(1), std::string("ザックからアイテムがあふれた！"));
+    EXPECT_EQ(message_text(0), overflowing + "が落ちた。(x)");
 }
 
 TEST_F(InvenTest, RingSlotRules)

@@ -7,6 +7,7 @@
 #include "tests/test_support.h"
 #include "ui/command.h"
 #include "world/cave.h"
+#include "object/object.h"
 
 #include <cstring>
 #include <string>
@@ -208,4 +209,81 @@ TEST_F(GameFixture, Healing)
     EXPECT_TRUE(heal_player_percent(50, 3));
     EXPECT_EQ(player.hp, 30);
     EXPECT_FALSE(heal_player_percent(0, 0));
+}
+
+TEST_F(GameFixture, TaintedHealingIsFourFifthsOfTheShareAndThreeQuartersOfTheLeast)
+{
+    player.taint = 100;
+    player.max_hp = 200;
+    const struct {
+        int hp, percent, minimum, healed;
+    } cases[] = {
+        {100, 50, 0, 40},   // 50% of 100 missing would be 50; 40% is 40
+        {190, 50, 20, 10},  // the least 20 becomes 15, but only 10 are missing
+        {160, 10, 20, 15},  // 8% of 40 is 3; the least, 15, is more
+        {150, 1, 1, 0},     // 0% and a least of 0: nothing happens
+    };
+    for (const auto& c : cases) {
+        player.hp = static_cast<std::int16_t>(c.hp);
+        EXPECT_EQ(heal_player_percent(c.percent, c.minimum), c.healed > 0) << c.percent << "/" << c.minimum;
+        EXPECT_EQ(player.hp, c.hp + c.healed) << c.percent << "/" << c.minimum;
+    }
+}
+
+TEST_F(GameFixture, CheatingDeathRestoresTheCharacterAndSendsItToTown)
+{
+    const auto dying = [] {
+        player = player_record{};
+        player.dead = true;
+        player.game_active = true;
+        player.max_hp = 30;
+        player.hp = -5;
+        player.max_sp = 8;
+        player.age = 20;
+        player.social_class = 40;
+        player.depth = 7;
+        player.poisoned = player.cut = player.stun = player.blind = 9;
+        player.recall_timer = 15;
+        player.food = 100;
+    };
+    dying();
+    burst("y");
+    offer_cheat_death();
+    EXPECT_TRUE(player.dead) << "yes is death";
+    EXPECT_EQ(player.depth, 7);
+
+    dying();
+    std::memset(settings.cheat_marks, 0, sizeof(settings.cheat_marks));
+    burst("n");
+    offer_cheat_death();
+    EXPECT_FALSE(player.dead);
+    EXPECT_TRUE(player.leave_level);
+    EXPECT_EQ(player.depth, 0);
+    EXPECT_EQ(player.hp, 30);
+    EXPECT_EQ(player.sp, 8);
+    EXPECT_EQ(player.age, 1) << "a social class of 40 sets age to 0, then one year passes";
+    EXPECT_EQ(player.social_class, 0);
+    EXPECT_EQ(player.poisoned + player.cut + player.stun + player.blind, 0);
+    EXPECT_EQ(player.food, 14999);
+    EXPECT_EQ(player.recall_timer, 0);
+    EXPECT_EQ(std::string(player.cause_of_death), "死の欺き");
+    EXPECT_EQ(settings.cheat_marks[option_row(opt::cheat_live) - first_cheat_option], 1);
+    // "死を欺いた。" comes while the character is still dead, so only the
+    // recall's end is in the log.
+    EXPECT_EQ(message_text(0), std::string("張りつめた大気が流れ去った..."));
+}
+
+TEST_F(LoopTest, CreatedStairsReplaceWhatLayOnTheGrid)
+{
+    init_object_list(64);
+    object_record o{};
+    prepare_object(&o, 1);
+    ASSERT_NE(add_to_pile(player.pos_y, player.pos_x, o), 0);
+    player.depth = 3;
+    player.create_stairs_down = true;
+    run(0, 1);
+    EXPECT_EQ(grid_feat[player.pos_y][player.pos_x], FEAT_MORE);
+    EXPECT_EQ(grid_object[player.pos_y][player.pos_x], 0) << "the objects there are gone";
+    EXPECT_EQ(object_count, 0);
+    free_object_list();
 }

@@ -413,7 +413,7 @@ bool monster_melee_turn(int m_idx)
             break;
         case BLOW_EFFECT_HALLU:
             absorb_damage(damage, cause);
-            if (!partial_resist_roll(RES_CHAOS)) set_image(player.image + 4 + random_below(level / 2 + 1));
+            if (!partial_resist_roll(RES_CHAOS)) set_image(player.image + 4 + random_below(level / 2));
             learn_player_weakness(m_idx, ATTACK_CHAOS);
             break;
         case BLOW_EFFECT_TAINT:

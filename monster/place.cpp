@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/random.h"
+#include "object/describe.h"
 #include "monster/monster.h"
 #include "player/player.h"
 #include "ui/message.h"
@@ -156,9 +157,10 @@ void grow_group(int y, int x, int level, bool asleep, int size_class, int mode, 
 
 std::uint8_t mimic_colour(char symbol)
 {
-    // Potions and rings take a flavour colour once flavours exist; until the
-    // flavour tables are dealt these draw from the sixteen colours.
     switch (symbol) {
+    // A mimic of a potion or a ring takes the colour of one of their flavours.
+    case '!': return random_flavour_colour(FLAVOUR_POTION);
+    case '=': return random_flavour_colour(FLAVOUR_RING);
     case '$': {
         static constexpr std::uint8_t gold[5] = {4, 1, 9, 6, 5};
         return gold[random_below(5)];

@@ -20,6 +20,9 @@ enum flavour_group : int {
 void deal_flavours();
 // The flavour text of a kind ("" for none) and its flavour's colour.
 const char* flavour_text(int k_idx);
+// The colour of a flavour drawn at random from the dealt list of a group
+// (potions and rings; white for the others).
+std::uint8_t random_flavour_colour(int group);
 // The dealt scroll title of a subclass ("" outside 0-47).
 const char* scroll_title(int sval);
 

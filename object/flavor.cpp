@@ -5,6 +5,7 @@
 
 #include "core/japanese.h"
 #include "core/random.h"
+#include "core/term.h"
 #include "core/text.h"
 #include "object/describe.h"
 #include "world/game.h"
@@ -230,6 +231,15 @@ const char* flavour_text(int k_idx)
     int group = 0;
     const flavour* f = entry_for(k, &group);
     return f ? f->name : "";
+}
+
+std::uint8_t random_flavour_colour(int group)
+{
+    switch (group) {
+    case FLAVOUR_POTION: return potions.entries[static_cast<std::size_t>(random_below(64))].colour;
+    case FLAVOUR_RING: return rings.entries[static_cast<std::size_t>(random_below(43))].colour;
+    default: return TERM_WHITE;
+    }
 }
 
 const char* scroll_title(int sval)

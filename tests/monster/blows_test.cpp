@@ -235,3 +235,26 @@ TEST_F(BlowsTest, DrainingChargesAndDimmingTheLight)
 }
 
 } // namespace
+
+TEST_F(BlowsTest, HallucinationGrowsByFourAndADrawBelowHalfTheLevel)
+{
+    int m = goblin_with({{BLOW_TOUCH, BLOW_EFFECT_HALLU, 0, 0}});
+    ASSERT_NE(m, 0);
+    player.ac = -1; // every blow lands
+    const struct {
+        int level, least, most;
+    } cases[] = {{10, 4, 8}, {1, 4, 4}, {3, 4, 4}};
+    for (const auto& c : cases) {
+        monster_info[3].level = static_cast<std::uint8_t>(c.level);
+        int low = 1000, high = 0;
+        for (int i = 0; i < 300; i++) {
+            player.image = 0;
+            monster_melee_turn(m);
+            if (!player.image) continue; // resisted
+            low = std::min<int>(low, player.image);
+            high = std::max<int>(high, player.image);
+        }
+        EXPECT_EQ(low, c.least) << "level " << c.level;
+        EXPECT_EQ(high, c.most) << "level " << c.level;
+    }
+}

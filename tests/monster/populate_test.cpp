@@ -180,3 +180,18 @@ TEST_F(PopulatedLevels, TheSameSeedGivesTheSamePopulationAndANewLevelStartsEmpty
 }
 
 } // namespace
+
+TEST(MimicColour, PotionAndRingMimicsTakeAFlavourColour)
+{
+    // No ring flavour is orange (colour 3); every potion colour is a game
+    // colour other than dark.
+    std::array<int, 16> ring{}, potion{};
+    for (int i = 0; i < 3000; i++) {
+        ring[mimic_colour('=')]++;
+        potion[mimic_colour('!')]++;
+    }
+    EXPECT_EQ(ring[3], 0) << "no orange ring";
+    EXPECT_EQ(ring[0] + potion[0], 0);
+    EXPECT_GT(ring[11], ring[3]) << "gold rings are common";
+    for (int c = 1; c < 16; c++) EXPECT_GT(potion[c], 0) << "potion colour " << c;
+}

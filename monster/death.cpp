@@ -150,7 +150,9 @@ bool damage_monster(int m_idx, int dam, bool* fear, const char* note)
         if (random_below(100) < chance) {
             *fear = true;
             int extra = (dam >= m->hp && p > 7) ? 20 : (11 - p) * 5;
-            m->fear = static_cast<std::uint8_t>(random_below(10) + 1 + extra);
+            // A lightly hurt monster frightened by the hit (the caller's flag
+            // set) would get a negative extra: it is afraid for at least a turn.
+            m->fear = static_cast<std::uint8_t>(std::clamp(random_below(10) + 1 + extra, 1, 255));
         }
     }
     return false;

@@ -86,6 +86,24 @@ TEST_F(DeathTest, FearFromWoundsAndFearWornAwayByBlows)
     EXPECT_FALSE(damage_monster(m, 1, &fear, nullptr));
     EXPECT_TRUE(fear);
     EXPECT_GE(monster_list[m].fear, 1);
+    // How long: a draw of 1-10 plus (11 - p) x 5 for p percent of its hit
+    // points left, and never less than one turn however healthy it is.
+    const struct {
+        int hp_before, least, most;
+    } spans[] = {{101, 1, 1}, {51, 1, 1}, {12, 1, 10}, {11, 6, 15}};
+    for (const auto& c : spans) {
+        int low = 1000, high = 0;
+        for (int i = 0; i < 200; i++) {
+            monster_list[m].hp = static_cast<std::int16_t>(c.hp_before);
+            monster_list[m].fear = 0;
+            fear = true;
+            damage_monster(m, 1, &fear, nullptr);
+            low = std::min<int>(low, monster_list[m].fear);
+            high = std::max<int>(high, monster_list[m].fear);
+        }
+        EXPECT_EQ(low, c.least) << c.hp_before;
+        EXPECT_EQ(high, c.most) << c.hp_before;
+    }
 
     // Already afraid: loses up to the damage in fear and is not frightened anew.
     for (int i = 0; i < 20; i++) {

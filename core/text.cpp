@@ -45,11 +45,11 @@ std::size_t read_clamped_number(const char*& s, std::size_t limit)
 
 // Rebuilds a collected directive ("%" flags width .precision l... ) into a
 // standard one with the width and precision clamped so the piece fits its
-// buffer, and without the length modifier (the value is passed already
-// widened). Returns false for a directive the standard conversion would
-// not accept; *long_long tells whether "ll" was given.
+// buffer and the length modifier kept. Returns false for a directive the
+// standard conversion would not accept; *longs_out tells whether "l" (1) or
+// "ll" (2) was given, so the argument is read with its real width.
 bool rebuild_directive(const char* collected, char conversion, char* out, std::size_t out_size,
-                       bool* long_long)
+                       int* longs_out)
 {
     const char* s = collected + 1;  // skip '%'
     char flags[8];
@@ -86,20 +86,18 @@ bool rebuild_directive(const char* collected, char conversion, char* out, std::s
         ++s;
     }
     if (*s != '\0' || longs > 2) return false;
-    *long_long = (longs == 2);
+    *longs_out = longs;
+    const char* size_text = longs == 2 ? "ll" : longs == 1 ? "l" : "";
 
     int written;
     if (has_width && has_precision) {
-        written = std::snprintf(out, out_size, "%%%s%zu.%zu%s%c", flags, width, precision,
-                                (*long_long ? "ll" : ""), conversion);
+        written = std::snprintf(out, out_size, "%%%s%zu.%zu%s%c", flags, width, precision, size_text, conversion);
     } else if (has_width) {
-        written = std::snprintf(out, out_size, "%%%s%zu%s%c", flags, width, (*long_long ? "ll" : ""),
-                                conversion);
+        written = std::snprintf(out, out_size, "%%%s%zu%s%c", flags, width, size_text, conversion);
     } else if (has_precision) {
-        written = std::snprintf(out, out_size, "%%%s.%zu%s%c", flags, precision,
-                                (*long_long ? "ll" : ""), conversion);
+        written = std::snprintf(out, out_size, "%%%s.%zu%s%c", flags, precision, size_text, conversion);
     } else {
-        written = std::snprintf(out, out_size, "%%%s%s%c", flags, (*long_long ? "ll" : ""), conversion);
+        written = std::snprintf(out, out_size, "%%%s%s%c", flags, size_text, conversion);
     }
     return written > 0 && static_cast<std::size_t>(written) < out_size;
 }
@@ -134,8 +132,8 @@ void capitalise_piece(char* piece)
 int convert_piece(const char* collected, char conversion, std::va_list& args, char* piece)
 {
     char directive[directive_max + 16];
-    bool long_long = false;
-    if (!rebuild_directive(collected, conversion, directive, sizeof(directive), &long_long)) return -1;
+    int longs = 0; // "l" or "ll": the argument is a long or a long long
+    if (!rebuild_directive(collected, conversion, directive, sizeof(directive), &longs)) return -1;
 
     int needed;
     switch (conversion) {
@@ -143,20 +141,20 @@ int convert_piece(const char* collected, char conversion, std::va_list& args, ch
         needed = std::snprintf(piece, piece_size, directive, va_arg(args, double));
         break;
     case 'd': case 'i':
-        if (long_long) {
-            needed = std::snprintf(piece, piece_size, directive,
-                                   static_cast<long long>(va_arg(args, std::int64_t)));
-        } else {
+        if (longs == 2)
+            needed = std::snprintf(piece, piece_size, directive, va_arg(args, long long));
+        else if (longs == 1)
+            needed = std::snprintf(piece, piece_size, directive, va_arg(args, long));
+        else
             needed = std::snprintf(piece, piece_size, directive, va_arg(args, int));
-        }
         break;
     case 'o': case 'u': case 'x': case 'X':
-        if (long_long) {
-            needed = std::snprintf(piece, piece_size, directive,
-                                   static_cast<unsigned long long>(va_arg(args, std::uint64_t)));
-        } else {
+        if (longs == 2)
+            needed = std::snprintf(piece, piece_size, directive, va_arg(args, unsigned long long));
+        else if (longs == 1)
+            needed = std::snprintf(piece, piece_size, directive, va_arg(args, unsigned long));
+        else
             needed = std::snprintf(piece, piece_size, directive, va_arg(args, unsigned int));
-        }
         break;
     case 'c':
         needed = std::snprintf(piece, piece_size, directive, va_arg(args, int));

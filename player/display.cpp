@@ -247,7 +247,7 @@ void show_experience()
         std::int64_t need = experience_for_level(player.lev, player.exp_factor) - player.exp;
         if (need < 0) need = 0;
         put(colour, drained ? "次x  " : "次   ", ROW_EXP, 0);
-        format_into(buf, sizeof(buf), "%7ld", static_cast<std::int32_t>(need));
+        format_into(buf, sizeof(buf), "%7ld", static_cast<long>(need));
         put(colour, buf, ROW_EXP, 5);
     }
     show_experience_bar();
@@ -281,7 +281,7 @@ void show_gold()
 {
     put(TERM_WHITE, "＄ ", ROW_GOLD, 0);
     char buf[16];
-    format_into(buf, sizeof(buf), "%9ld", player.gold);
+    format_into(buf, sizeof(buf), "%9ld", static_cast<long>(player.gold));
     put(TERM_L_GREEN, buf, ROW_GOLD, 3);
 }
 

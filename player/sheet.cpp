@@ -29,6 +29,14 @@ void putf(std::uint8_t colour, int row, int col, const char* fmt, int value)
     put(colour, buf, row, col);
 }
 
+// The same for a "%ld" format, whose argument is a long.
+void putf_long(std::uint8_t colour, int row, int col, const char* fmt, long value)
+{
+    char buf[64];
+    format_into(buf, sizeof(buf), fmt, value);
+    put(colour, buf, row, col);
+}
+
 void label(const char* text, int row, int col) { put(TERM_WHITE, text, row, col); }
 
 // The equipment characters of slots 24 up to the last slot, from a column.
@@ -169,9 +177,9 @@ void numbers_panel()
     label("レベル", 10, 1);
     putf(lev_colour, 10, 9, "%10d", player.lev);
     label("現経験値", 11, 1);
-    putf(player.exp < player.exp_max ? TERM_YELLOW : TERM_L_GREEN, 11, 9, "%10ld", player.exp);
+    putf_long(player.exp < player.exp_max ? TERM_YELLOW : TERM_L_GREEN, 11, 9, "%10ld", player.exp);
     label("最大経験", 12, 1);
-    putf(TERM_L_GREEN, 12, 9, "%10ld", player.exp_max);
+    putf_long(TERM_L_GREEN, 12, 9, "%10ld", player.exp_max);
     label("次レベル", 13, 1);
     if (player.lev >= PY_MAX_LEVEL) {
         format_into(buf, sizeof(buf), "%10s", "********");
@@ -180,7 +188,7 @@ void numbers_panel()
     }
     put(TERM_L_GREEN, buf, 13, 9);
     label("所持金", 15, 1);
-    putf(TERM_L_GREEN, 15, 9, "%10ld", player.gold);
+    putf_long(TERM_L_GREEN, 15, 9, "%10ld", player.gold);
     label("荷重", 16, 1);
     int limit = strength_weight_table[stat_index_of(player.stat_effective[A_STR])];
     format_into(field, sizeof(field), "%d.%02d/%d.%02d", player.total_weight * 5 / 100, player.total_weight * 5 % 100,

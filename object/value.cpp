@@ -3,6 +3,7 @@
 // artifact, ego type and prefix; the stacking rule and merged origins.
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "data/flag_names.h"
 #include "core/random.h"
@@ -91,11 +92,18 @@ std::int32_t ability_value(const object_record& o)
     }
 }
 
-std::int32_t full_value(const object_record& o)
+// Worth is summed in 64 bits (large bonuses times their prices pass 32 bits)
+// and given back within 0 .. the largest 32-bit value.
+std::int32_t clamp_worth(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
+std::int64_t full_value(const object_record& o)
 {
     const kind_entry& k = kind_of(o);
     if (k.cost <= 0) return 0;
-    std::int32_t value = scale_cost(o, k.cost, k.cost);
+    std::int64_t value = scale_cost(o, k.cost, k.cost);
     std::uint32_t f[3];
     object_flags(o, f);
     if (const artifact_entry* a = artifact_of(o)) {
@@ -112,7 +120,7 @@ std::int32_t full_value(const object_record& o)
     if (pval_wear) {
         if (o.pval < 0) return 0;
         if (o.pval) {
-            struct { std::uint32_t flag; std::int32_t each; } constexpr pval_costs[] = {
+            struct { std::uint32_t flag; std::int64_t each; } constexpr pval_costs[] = {
                 {OBJ1_STR, 1250}, {OBJ1_INT, 1250}, {OBJ1_WIS, 1250}, {OBJ1_DEX, 1250}, {OBJ1_CON, 1250},
                 {OBJ1_CHR, 1250}, {OBJ1_HEALTH, 1750}, {OBJ1_MANA, 1750}, {OBJ1_SP_DUR, 2000},
                 {OBJ1_SP_DAM, 4000}, {OBJ1_STEALTH, 750}, {OBJ1_PERCEPTION, 500}, {OBJ1_INFRA, 250},
@@ -122,12 +130,12 @@ std::int32_t full_value(const object_record& o)
                 if (f[0] & c.flag) value += c.each * o.pval;
         }
     } else if (t == TV_INSTRUMENT) {
-        value += 5000 * (o.pval - 1);
+        value += 5000LL * (o.pval - 1);
     }
     switch (t) {
     case TV_SHOT:
         if (o.tohit < 0) return 0;
-        value += 25 * o.tohit;
+        value += 25LL * o.tohit;
         break;
     case TV_BOW: case TV_HAFTED: case TV_POLEARM: case TV_SWORD: case TV_DIGGING: {
         if (o.tohit < 0) return 0;
@@ -135,21 +143,21 @@ std::int32_t full_value(const object_record& o)
         if (const prefix_entry* p = object_prefix(o))
             if (p->to_hit < 0) penalty = -p->to_hit;
         const int hit = std::max(0, o.tohit - penalty);
-        value += 600 * (hit + o.toac) + 50 * penalty;
+        value += 600LL * (hit + o.toac) + 50LL * penalty;
         break;
     }
     case TV_AMULET: case TV_RING:
         if (o.tohit < 0 || o.toac < 0) return 0;
-        value += 1250 * o.tohit + 600 * o.toac;
+        value += 1250LL * o.tohit + 600LL * o.toac;
         break;
     case TV_STAFF: case TV_WAND:
         value += value / 20 * o.pval;
         break;
     default:
-        if (tval_is_armour(t)) value += 500 * (o.tohit - k.to_hit) + 600 * o.toac;
+        if (tval_is_armour(t)) value += 500LL * (o.tohit - k.to_hit) + 600LL * o.toac;
         break;
     }
-    return std::max<std::int32_t>(0, value);
+    return std::max<std::int64_t>(0, value);
 }
 
 } // namespace
@@ -389,7 +397,7 @@ int launcher_range(const object_record& o)
 std::int32_t object_worth(const object_record& o)
 {
     const kind_entry& k = kind_of(o);
-    std::int32_t value;
+    std::int64_t value;
     if (object_is_known(o)) {
         if (object_is_cursed(o) || object_is_broken(o)) return 0;
         value = full_value(o);
@@ -399,7 +407,7 @@ std::int32_t object_worth(const object_record& o)
         value = scale_cost(o, value, k.cost);
     }
     if (o.discount >= 1 && o.discount <= 99) value -= value * o.discount / 100;
-    return std::max<std::int32_t>(0, value);
+    return clamp_worth(value);
 }
 
 bool objects_stack(const object_record& a, const object_record& b)

@@ -3,6 +3,8 @@
 // and a run of made objects from the shipped files.
 #include "tests/object/object_fixture.h"
 
+#include "data/flag_names.h"
+
 using object_test::ObjectFixture;
 
 namespace {
@@ -268,6 +270,31 @@ TEST_F(MakeTest, WorthFollowsKnowledgeCursesAndDiscounts)
     EXPECT_EQ(object_worth(sword), kind_info[sword.kind].cost + 1200);
     sword.ident |= IDENT_CURSED;
     EXPECT_EQ(object_worth(sword), 0);
+}
+
+TEST_F(MakeTest, WorthOfHugeBonusesStopsAtTheLargestValueInsteadOfWrapping)
+{
+    // Speed is priced at 150000 a point: 20000 points come to 3 000 000 000,
+    // past what 32 bits hold.
+    object_record ring = make(TV_RING, 3); // an uncursed ring, made a ring of speed
+    kind_info[ring.kind].flags[0] |= OBJ1_SPEED;
+    kind_info[ring.kind].cost = 100;
+    mark_object_known(&ring);
+    ring.tohit = ring.toac = 0;
+    const struct {
+        int pval, discount;
+        std::int64_t worth;
+    } cases[] = {
+        {10, 0, 100 + 1500000},
+        {20000, 0, 2147483647},
+        {20000, 50, 1500000050}, // the discount comes off the whole sum
+        {30000, 90, 450000010},
+    };
+    for (const auto& c : cases) {
+        ring.pval = static_cast<std::int16_t>(c.pval);
+        ring.discount = static_cast<std::uint8_t>(c.discount);
+        EXPECT_EQ(object_worth(ring), c.worth) << c.pval << " at " << c.discount << "% off";
+    }
 }
 
 TEST_F(MakeTest, MadeObjectsAreWhole)

@@ -53,6 +53,8 @@ void inspect_item(const object_record& o, bool real);
 // The text of a store's or the home's item (known view, the weapon or
 // missile summary, and the origin when asked) from row 1 of the screen.
 void show_item_text(const object_record& o, bool with_origin);
+// The known view of an object from row 1 (the death menu's examine).
+void write_item_text(const object_record& o);
 // The dump's text of one carried object: the random-only view and, when it
 // is worth noting, the origin, through the indented file output.
 void dump_item_text(const object_record& o);

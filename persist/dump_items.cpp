@@ -6,15 +6,14 @@
 #include "core/text.h"
 #include "data/object_info.h"
 #include "object/describe.h"
+#include "object/info.h"
 #include "object/inven.h"
 #include "object/object.h"
 #include "player/player.h"
 #include "ui/input.h"
 #include "ui/message.h"
 
-void (*dump_item_text_hook)(const object_record& o) = nullptr;
 bool (*home_holds_artifact_hook)(int a_idx) = nullptr;
-void (*show_item_text_hook)(const object_record& o) = nullptr;
 
 namespace {
 
@@ -27,7 +26,7 @@ int item_lines(std::FILE* f, int first, int last)
         char name[256];
         describe_object(name, sizeof(name), o, true, DESC_FULL);
         std::fprintf(f, "%c) %s\n", slot_label(slot), name);
-        if (dump_item_text_hook) dump_item_text_hook(o);
+        dump_item_text(o);
         n++;
     }
     return n;
@@ -139,7 +138,7 @@ void examine_carried_items()
         if (!o) break;
         o->ident |= IDENT_MENTAL;
         term_clear();
-        if (show_item_text_hook) show_item_text_hook(*o);
+        write_item_text(*o);
         char name[256];
         describe_object_plain(name, sizeof(name), *o, true, DESC_FULL);
         put_text_at(TERM_L_BLUE, name, 0, 0);

@@ -16,12 +16,6 @@ bool anything_equipped();
 int dump_artifacts_left(std::FILE* file);
 int dump_artifacts_lost(std::FILE* file);
 
-// The item text (random-only view) and the origin sentence of one carried
-// object for the dump, through wrapped_file_text; installed by the item
-// information code, nothing until then.
-struct object_record;
-extern void (*dump_item_text_hook)(const object_record& o);
-
 // Whether the home holds an artifact; installed by the store code.
 extern bool (*home_holds_artifact_hook)(int a_idx);
 
@@ -32,10 +26,6 @@ void reveal_carried_objects();
 // was pressed (nothing is shown for an empty list).
 bool show_equipment_page();
 bool show_pack_page();
-
-// Writes an object's item text (known view) on the screen from row 1;
-// installed by the item information code, nothing until then.
-extern void (*show_item_text_hook)(const object_record& o);
 
 // The death menu's "x": repeatedly choose a worn or carried item, learn all
 // its flags and show its name and text, until nothing is chosen.

@@ -12,6 +12,7 @@
 #include "ui/input.h"
 #include "ui/message.h"
 #include "ui/options.h"
+#include "ui/squelch_menu.h"
 #include "ui/target.h"
 #include "world/game.h"
 
@@ -374,7 +375,7 @@ void options_menu()
         } else if (k == 'C') {
             option_page_edit(5, "詐欺オプション", 1);
         } else if (k == 'I') {
-            if (squelch_menu_hook) squelch_menu_hook();
+            squelch_menu();
         } else if (k == 'D') {
             base_delay_edit();
         } else if (k == 'H') {
@@ -399,4 +400,3 @@ void options_menu()
     redraw_everything();
 }
 
-void (*squelch_menu_hook)() = nullptr;

@@ -21,8 +21,6 @@ void options_append(std::FILE* file);
 // directory; false when the file cannot be written.
 bool options_append_to_file(const char* name);
 
-// The auto-destroy menu reached with "I"; installed by the squelch code.
-extern void (*squelch_menu_hook)();
 
 // Tells whether the birth options in force conflict (more than one way of
 // rolling statistics); creation shows the conflict screen then.

@@ -8,6 +8,7 @@
 #include "data/flag_names.h"
 #include "data/object_info.h"
 #include "object/describe.h"
+#include "object/info.h"
 #include "object/inven.h"
 #include "object/object.h"
 #include "object/squelch.h"
@@ -355,7 +356,7 @@ bool identify_one_fully()
     if (o.a_idx && artifact_info && o.a_idx < artifact_head.record_count)
         artifact_info[o.a_idx].art_state |= ART_FULL | ART_FULL_NOTE;
     identify_object(choice);
-    if (show_item_text_hook) show_item_text_hook(o);
+    inspect_item(o, true);
     return true;
 }
 

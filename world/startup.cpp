@@ -17,6 +17,7 @@
 #include "persist/pref.h"
 #include "player/melee.h"
 #include "player/timed.h"
+#include "ui/knowledge.h"
 #include "ui/message.h"
 #include "ui/options.h"
 #include "world/game.h"
@@ -128,6 +129,7 @@ void init_game_data()
     register_pref_commands();
     register_object_commands();
     register_use_commands();
+    register_knowledge_commands();
 
     show_status_line("[ユーザ定義ファイルの読込中...]");
     init_colour_table();

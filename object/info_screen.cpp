@@ -93,6 +93,8 @@ object_record object_for_kind(int k_idx)
 void inspect_item(const object_record& o, bool real)
 {
     push_screen();
+    // The text stands alone on the screen, not over what was there.
+    erase_rows_from(1);
     term_goto(0, 1);
     write_full_text(o, real);
     write_title(o, real);

@@ -420,7 +420,6 @@ void register_knowledge_commands()
 {
     set_command('~', knowledge_menu);
     set_command('|', knowledge_menu);
-    set_command('/', identify_symbol_command);
     set_command('I', inspect_command);
     set_command('x', mix_potions);
     window_content[5] = visible_monster_list;

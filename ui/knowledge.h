@@ -1,6 +1,6 @@
 // The knowledge menu ("~" and "|"): the artifacts found, the monsters seen,
 // the flavoured kinds met, the known recipes and the home, with the
-// two-column browser the first three share; and the "/" symbol lookup.
+// two-column browser the first three share.
 #pragma once
 
 #include <string>
@@ -33,9 +33,6 @@ const char* monster_group_name(int group);
 // The home's list for the viewer: "     %s" with each item's full name.
 std::vector<std::string> home_list_lines(const object_record* items, int count);
 
-// The "/" command: the symbol legend and the recall of the matching races.
-void identify_symbol_command();
-
-// Enters "~", "|", "/", "I" and "x" into the dispatch table and installs the
+// Enters "~", "|", "I" and "x" into the dispatch table and installs the
 // monster list, monster recall and item-detail sub-windows.
 void register_knowledge_commands();

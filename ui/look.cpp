@@ -12,6 +12,7 @@
 #include "data/world_info.h"
 #include "monster/death.h"
 #include "monster/monster.h"
+#include "monster/recall.h"
 #include "object/describe.h"
 #include "object/object.h"
 #include "player/player.h"
@@ -372,15 +373,9 @@ int show_race_recall(int r_idx, int u_idx, const char* title_tail)
 {
     push_screen();
     term_clear();
-    char name[160];
-    monster_name(name, sizeof name, r_idx, 0, u_idx);
-    const std::string title = std::string(name) + (title_tail ? title_tail : "");
-    print_at(title.c_str(), 0, 0);
-    const monster_entry& r = effective_race(r_idx, u_idx);
-    const char* text = info_text(monster_head, r.description);
-    term_goto(0, 2);
     text_left_margin = 0;
-    wrapped_text(TERM_WHITE, text && *text ? text : "この種族については何も知らない。");
+    show_recall(r_idx, u_idx);
+    if (title_tail) term_add_text(-1, TERM_WHITE, title_tail);
     const int key = read_key();
     pop_screen();
     return key;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -249,6 +250,63 @@ TEST_F(MonsterContent, EveryBandOffersEnoughRacesAndPowerRises)
         EXPECT_GT(speed[q] / count[q], speed[q - 1] / count[q - 1]) << "speed, quarter " << q;
         EXPECT_GE(casters[q] / count[q], casters[q - 1] / count[q - 1]) << "casters, quarter " << q;
     }
+}
+
+// Each depth band keeps within limits: no race moves faster than +10 above
+// the middle depths, no race of a band is three times as tough or as hard
+// hitting as its band's middle, uniques are two to four times their race and
+// not ten levels deeper, and experience grows about as the level squared.
+TEST_F(MonsterContent, EveryBandStaysWithinItsLimits)
+{
+    constexpr int fast_from_level = 40;
+    constexpr int speed_below_that = 120;
+    const int last = deepest_band();
+    for (int b = 0; b <= last; ++b) {
+        const std::vector<int> rs = band(b);
+        std::vector<int> hp, damage;
+        for (int r : rs) {
+            if (monster_info[r].level == 0) continue;
+            hp.push_back(monster_info[r].hp);
+            damage.push_back(blow_damage(monster_info[r].blows));
+        }
+        if (hp.empty()) continue;
+        const double hp_middle = median(hp), damage_middle = median(damage);
+        for (int r : rs) {
+            const monster_entry& m = monster_info[r];
+            if (m.level == 0) continue;
+            if (!(m.flags[1] & MON2_NEVER_MOVE)) {
+                EXPECT_LE(m.hp, 3 * hp_middle) << race_name(r) << " at level " << int{m.level};
+            }
+            EXPECT_LE(blow_damage(m.blows), 3 * damage_middle) << race_name(r) << " at level " << int{m.level};
+            if (m.level < fast_from_level) {
+                EXPECT_LE(int{m.speed}, speed_below_that) << race_name(r) << " at level " << int{m.level};
+            }
+        }
+    }
+    for (int u = 1; u < unique_count(); ++u) {
+        if (!unique_exists(u)) continue;
+        const unique_entry& q = unique_info[u];
+        const monster_entry& race = monster_info[q.race];
+        const std::string who = unique_name_of(u);
+        EXPECT_GE(q.hp, 2 * race.hp) << who;
+        EXPECT_LE(q.hp, 4 * race.hp) << who;
+        EXPECT_LT(q.level - race.level, 10) << who << " is far deeper than its race";
+        if (q.level < fast_from_level) {
+            EXPECT_LE(int{q.speed}, speed_below_that) << who;
+        }
+    }
+    // A least-squares line through log experience against log level.
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (int r = 1; r < race_count(); ++r) {
+        const monster_entry& m = monster_info[r];
+        if (!generated(r) || m.level < 1 || m.exp < 1) continue;
+        const double x = std::log(double(m.level)), y = std::log(double(m.exp));
+        n += 1, sx += x, sy += y, sxx += x * x, sxy += x * y;
+    }
+    ASSERT_GT(n, 100);
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    EXPECT_GT(slope, 1.8) << "experience grows too slowly with depth";
+    EXPECT_LT(slope, 2.6) << "experience grows far faster than the level squared";
 }
 
 // Each band below the town needs groups, something that punishes carelessness,

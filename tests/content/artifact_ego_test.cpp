@@ -270,7 +270,7 @@ TEST_F(ShippedItems, ArtifactsSitOnKindsThatExist)
         EXPECT_EQ((a.flags[0] & value_flags1) != 0, a.pval != 0)
             << "a pval needs value flags and value flags need a pval";
     }
-    EXPECT_GE(named, 120);
+    EXPECT_GE(named, 150);
     for (int i = 1; i < first_normal; i++) EXPECT_NE(artifact_info[i].name, 0u) << i;
 
     // The master of the abyss drops these two when it falls.

@@ -204,7 +204,7 @@ TEST_F(MonsterContent, PlayerGlyphTownAndTotals)
     for (int e = 1; e < ego_count(); ++e) egos += ego_exists(e);
     EXPECT_GE(town, 15);
     EXPECT_GE(races, 450);
-    EXPECT_GE(uniques, 100);
+    EXPECT_GE(uniques, 120);
     EXPECT_GE(egos, 30);
 }
 

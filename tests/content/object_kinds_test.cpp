@@ -133,7 +133,7 @@ TEST_F(ObjectKinds, FixedRolePairsExistExactlyOnce)
     const range required[] = {
         {5, 0, 0, "quest item"},
         {100, 1, 18, "gold"},
-        {90, 0, 24, "spell books"},
+        {90, 0, 18, "spell books"}, {90, 20, 24, "spell books"},  // book 19 holds no spells
         {50, 0, 6, "instruments of the song groups"},
         {65, 0, 26, "wands (26 wonder)"},
         {55, 0, 30, "staffs of the charge table"},
@@ -165,25 +165,6 @@ TEST_F(ObjectKinds, FixedRolePairsExistExactlyOnce)
                                 {21, 1}, {21, 21}, {21, 20}, {22, 11}, {22, 20}};
     for (const pair_key& w : weapons)
         EXPECT_NE(kind_of(w.first, w.second), nullptr) << w.first << ":" << w.second;
-    // Every pair of the store stock lists (buildings 0-5 and 8).
-    const char* stock =
-        "80:32 80:30 80:31 39:1 39:0 77:0 77:1 35:1 35:2 15:0 15:1 15:2 15:5 25:1 25:0 50:0 "
-        "50:1 50:2 50:3 30:1 30:2 32:1 32:2 32:3 36:1 36:3 36:4 36:6 36:8 36:10 36:11 36:13 "
-        "36:12 36:14 31:1 31:2 34:1 34:2 34:4 34:3 23:0 23:1 23:10 23:11 23:21 23:20 21:1 "
-        "21:0 22:0 22:1 22:10 22:11 22:20 22:21 20:0 20:1 20:3 15:4 15:3 21:10 21:11 21:20 "
-        "21:21 70:37 70:16 70:33 70:34 70:25 70:23 70:19 70:18 75:31 75:32 75:33 75:41 75:38 "
-        "75:39 75:23 75:29 75:28 75:42 75:43 75:44 75:45 75:46 75:47 75:59 75:60 75:25 75:27 "
-        "76:3 76:4 76:2 76:8 76:9 76:10 76:11 76:12 45:23 45:4 45:17 45:9 45:10 45:26 45:24 "
-        "45:25 65:9 65:10 65:8 65:17 65:16 65:6 65:15 65:4 65:12 65:13 55:12 55:13 55:10 "
-        "55:11 55:14 55:15 55:4 55:5 55:8 55:9 41:4 41:6 41:15 41:14 41:13 90:0 90:1 90:2 "
-        "90:3 90:10 90:11 90:12 90:13 70:14 70:26 70:12 70:27 70:28 70:29 70:30 70:31 70:9";
-    for (const char* p = stock; *p;) {
-        int t = 0, s = 0, used = 0;
-        ASSERT_EQ(std::sscanf(p, "%d:%d%n", &t, &s, &used), 2);
-        EXPECT_NE(kind_of(t, s), nullptr) << "store stock " << t << ":" << s;
-        p += used;
-        while (*p == ' ') ++p;
-    }
 }
 
 TEST_F(ObjectKinds, RolesOfFixedKinds)
@@ -304,6 +285,92 @@ TEST_F(ObjectKinds, UsableKindsNameRealEffects)
     }
 }
 
+// The buildings' kind lists (building: tval:sval pairs, repeats left out) and
+// the words of the town help that say what each one sells.
+struct shop_row {
+    int building;
+    const char* help_number;  // the building's number in the town help
+    const char* pairs;
+    std::vector<std::pair<const char*, std::vector<int>>> words;  // help word, the classes it names
+};
+
+TEST_F(ObjectKinds, ShopsSellWhatTheTownHelpSaysAndWhatBeginnersNeed)
+{
+    const std::vector<shop_row> shops = {
+        {0, "1", "80:32 80:30 80:31 39:1 39:0 77:0 77:1 35:1 35:2 15:0 15:1 15:2 15:5 25:1 25:0 50:0 50:1 50:2 50:3",
+         {{"食料", {80}}, {"明かり", {39}}, {"油壺", {77}}, {"外套", {35}}, {"矢弾", {15}}, {"つるはし", {25}}, {"楽器", {50}}}},
+        {1, "2", "30:1 30:2 32:1 32:2 32:3 36:1 36:3 36:4 36:6 36:8 36:10 36:11 36:13 36:12 36:14 31:1 31:2 34:1 34:2 34:4 34:3",
+         {{"鎧", {36}}, {"盾", {34}}, {"兜", {32}}, {"手袋", {31}}, {"長靴", {30}}}},
+        {2, "3", "23:0 23:1 23:10 23:11 23:21 23:20 21:1 21:0 22:0 22:1 22:10 22:11 22:20 22:21 20:0 20:1 20:3 15:0 15:1 15:2 15:4 15:3 15:5",
+         {{"剣", {23}}, {"斧", {22}}, {"鈍器", {21}}, {"長柄武器", {22}}, {"弓", {20}}, {"矢弾", {15}}}},
+        {3, "4", "21:10 21:11 21:20 21:21 70:37 70:16 70:33 70:34 70:25 70:23 70:19 70:18 75:31 75:32 75:33 75:41 75:38 75:39",
+         {{"鈍器", {21}}, {"巻物", {70}}, {"薬", {75}}}},
+        {4, "5", "75:23 75:29 75:28 75:38 75:39 75:42 75:43 75:44 75:45 75:46 75:47 75:59 75:60 75:25 75:27 76:3 76:4 76:2 76:8 76:9 76:10 76:11 76:12",
+         {{"薬", {75}}, {"魔法の粉", {76}}}},
+        {5, "6", "45:23 45:4 45:17 45:9 45:10 45:26 45:24 45:25 65:9 65:10 65:8 65:17 65:16 65:6 65:15 65:4 65:12 65:13 55:12 55:13 55:10 55:11 55:14 55:15 55:4 55:5 55:8 55:9 41:4 41:6 41:15 41:14 41:13",
+         {{"指輪", {45}}, {"アミュレット", {41}}, {"杖", {55}}, {"魔法棒", {65}}, {"ロッド", {67}}}},
+        {8, "9", "90:0 90:1 90:2 90:3 90:10 90:11 90:12 90:13 70:14 70:26 70:12 70:27 70:28 70:29 70:30 70:31 70:9",
+         {{"呪文書", {90}}, {"巻物", {70}}}},
+    };
+    // The town help is read as written (UTF-8), so its words are compared as
+    // UTF-8 too.
+    const std::string help = read_file(source_dir() + "/lib/help/jp/town.txt");
+    ASSERT_FALSE(help.empty());
+    std::set<pair_key> stocked;
+    for (const shop_row& shop : shops) {
+        SCOPED_TRACE("building " + std::to_string(shop.building));
+        std::set<int> classes;
+        for (const char* p = shop.pairs; *p;) {
+            int t = 0, s = 0, used = 0;
+            ASSERT_EQ(std::sscanf(p, "%d:%d%n", &t, &s, &used), 2);
+            EXPECT_NE(kind_of(t, s), nullptr) << "store stock " << t << ":" << s;
+            classes.insert(t);
+            stocked.insert({t, s});
+            p += used;
+            while (*p == ' ') ++p;
+        }
+        // The building's line in the help: two spaces, its number, two spaces.
+        const std::string key = std::string("    ") + shop.help_number + "  ";
+        const std::size_t at = help.find(key);
+        ASSERT_NE(at, std::string::npos);
+        const std::string line = help.substr(at, help.find('\n', at) - at);
+        std::set<int> said;
+        for (const auto& [word, tvals] : shop.words) {
+            if (line.find(sjis_to_utf8(word)) == std::string::npos) continue;
+            for (int t : tvals) {
+                said.insert(t);
+                EXPECT_TRUE(classes.count(t)) << "the help says it sells class " << t;
+            }
+        }
+        for (int t : classes) EXPECT_TRUE(said.count(t)) << "the help never mentions class " << t;
+    }
+    // Escape and healing can be bought, and every book is read by some class.
+    bool phase_door = false;
+    for (const pair_key& p : stocked) {
+        const kind_entry* k = kind_of(p.first, p.second);
+        if (k && k->activation == EFFECT_TELE_10) phase_door = true;
+    }
+    EXPECT_TRUE(phase_door) << "no shop sells the short teleport";
+    for (const auto& [pair, ids] : kinds_by_pair) {
+        if (pair.first != 90) continue;
+        bool read = false;
+        for (int c = 0; c < p_class_head.record_count; ++c) read |= p_class_info[c].books[pair.second] != 0;
+        EXPECT_TRUE(read) << "no class reads book " << pair.second;
+    }
+    // A class that casts from a realm the bookshop sells can buy its first book.
+    for (int c = 0; c < p_class_head.record_count; ++c) {
+        const p_class_entry& cls = p_class_info[c];
+        for (const auto& [first, last] : {std::pair{0, 9}, std::pair{10, 18}}) {
+            int lowest = -1;
+            for (int b = first; b <= last && lowest < 0; ++b)
+                if (cls.books[b]) lowest = b;
+            if (lowest >= 0) {
+                EXPECT_TRUE(stocked.count({90, lowest})) << "class " << c << " cannot buy book " << lowest;
+            }
+        }
+    }
+}
+
 TEST_F(ObjectKinds, EveryClassIsFoundAcrossTheDepths)
 {
     // Classes a level can hold, with the shallowest level each should appear at.
@@ -315,7 +382,7 @@ TEST_F(ObjectKinds, EveryClassIsFoundAcrossTheDepths)
         for (int level = first; level <= 127; ++level)
             ASSERT_GT(class_chance_at(tval, level), 0) << "class " << tval << " at level " << level;
     // The first level offers light, food, healing and escape.
-    for (const pair_key& p : {pair_key{39, 0}, pair_key{80, 32}, pair_key{75, 31}, pair_key{70, 8}}) {
+    for (const pair_key& p : {pair_key{39, 0}, pair_key{80, 32}, pair_key{75, 31}, pair_key{70, 26}}) {
         const kind_entry* k = kind_of(p.first, p.second);
         ASSERT_NE(k, nullptr) << p.first << ":" << p.second;
         EXPECT_GT(chance_at(*k, 1), 0) << p.first << ":" << p.second;

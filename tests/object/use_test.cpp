@@ -473,7 +473,7 @@ namespace {
 
 TEST_F(UseTest, ScrollsThatMoveTheCharacter)
 {
-    carry(make(TV_SCROLL, 8, 1)); // phase door: teleport 10
+    carry(make(TV_SCROLL, 26, 1)); // phase door: teleport 10
     const int y = player.pos_y, x = player.pos_x;
     keys("a");
     read_scroll_command();

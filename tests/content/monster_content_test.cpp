@@ -309,6 +309,49 @@ TEST_F(MonsterContent, EveryBandStaysWithinItsLimits)
     EXPECT_LT(slope, 2.6) << "experience grows far faster than the level squared";
 }
 
+// Descriptions do not all open the same way: at most two in three begin with
+// "the X that ..., " or "it is an X.", and at least a third run to a third
+// sentence (a hint of how to fight it).
+TEST_F(MonsterContent, DescriptionsVaryTheirOpenings)
+{
+    // The sentences of a code page 932 text, cut after each full stop.
+    auto sentences = [](const std::string& text) {
+        std::vector<std::string> out(1);
+        for (std::size_t i = 0; i < text.size();) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            const std::size_t n = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
+            out.back() += text.substr(i, n);
+            if (text.compare(i, n, "。") == 0) out.emplace_back();
+            i += n;
+        }
+        if (out.back().empty()) out.pop_back();
+        return out;
+    };
+    auto ends_with = [](const std::string& s, const std::string& tail) {
+        return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    int total = 0, copula = 0, three = 0;
+    for (int r = 1; r < race_count(); ++r) {
+        if (!race_exists(r)) continue;
+        const std::vector<std::string> parts = sentences(info_text(monster_head, monster_info[r].description));
+        if (parts.empty()) continue;
+        ++total;
+        three += parts.size() >= 3;
+        const std::string& first = parts.front();
+        bool noun_phrase = ends_with(first, "だ。");
+        const std::string comma_form = "で、";
+        for (std::size_t i = 0; i + comma_form.size() <= first.size();) {
+            const unsigned char c = static_cast<unsigned char>(first[i]);
+            if (first.compare(i, comma_form.size(), comma_form) == 0) noun_phrase = true;
+            i += ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ? 2 : 1;
+        }
+        copula += noun_phrase;
+    }
+    ASSERT_GT(total, 400);
+    EXPECT_LE(copula * 3, total * 2) << copula << " of " << total << " descriptions open the same way";
+    EXPECT_GE(three * 3, total) << "only " << three << " of " << total << " descriptions have a third sentence";
+}
+
 // Each band below the town needs groups, something that punishes carelessness,
 // and from the middle depths something that breathes.
 TEST_F(MonsterContent, EveryBandMixesThreats)

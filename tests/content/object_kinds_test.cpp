@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -293,6 +294,35 @@ struct shop_row {
     const char* pairs;
     std::vector<std::pair<const char*, std::vector<int>>> words;  // help word, the classes it names
 };
+
+// A device's name is the name of its effect: across staffs, wands,
+// talismans, rods and scrolls one effect has one name, and one name stands
+// for one effect (stronger and weaker grades of it aside).
+TEST_F(ObjectKinds, DeviceNamesAreOnePerEffect)
+{
+    std::map<int, std::set<std::string>> names_of_effect;
+    std::map<std::string, std::set<std::string>> effects_of_name;
+    int devices = 0;
+    for (int i = 1; i < kind_head.record_count; ++i) {
+        const kind_entry& k = kind_info[i];
+        if (!(k.tval == 55 || k.tval == 65 || k.tval == 66 || k.tval == 67 || k.tval == 70) || !k.activation) continue;
+        ++devices;
+        const std::string name = display_name(k);
+        std::string effect = effect_names[static_cast<std::size_t>(k.activation)];
+        // HEAL_CURE_1 and HEAL_CURE_2 are grades of one effect.
+        if (effect.size() > 2 && effect[effect.size() - 2] == '_' && std::isdigit(static_cast<unsigned char>(effect.back())))
+            effect.resize(effect.size() - 2);
+        names_of_effect[k.activation].insert(name);
+        effects_of_name[name].insert(effect);
+    }
+    EXPECT_GT(devices, 100);
+    for (const auto& [effect, names] : names_of_effect) {
+        EXPECT_EQ(names.size(), 1u) << effect_names[static_cast<std::size_t>(effect)] << " has " << names.size() << " names";
+    }
+    for (const auto& [name, effects] : effects_of_name) {
+        EXPECT_EQ(effects.size(), 1u) << name << " names " << effects.size() << " effects";
+    }
+}
 
 TEST_F(ObjectKinds, ShopsSellWhatTheTownHelpSaysAndWhatBeginnersNeed)
 {

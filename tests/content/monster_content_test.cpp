@@ -309,7 +309,7 @@ TEST_F(MonsterContent, EveryBandStaysWithinItsLimits)
     EXPECT_LT(slope, 2.6) << "experience grows far faster than the level squared";
 }
 
-// Descriptions do not all open the same way: at most two in three begin with
+// Descriptions do not all open the same way: at most three in five begin with
 // "the X that ..., " or "it is an X.", and at least a third run to a third
 // sentence (a hint of how to fight it).
 TEST_F(MonsterContent, DescriptionsVaryTheirOpenings)
@@ -348,7 +348,7 @@ TEST_F(MonsterContent, DescriptionsVaryTheirOpenings)
         copula += noun_phrase;
     }
     ASSERT_GT(total, 400);
-    EXPECT_LE(copula * 3, total * 2) << copula << " of " << total << " descriptions open the same way";
+    EXPECT_LE(copula * 5, total * 3) << copula << " of " << total << " descriptions open the same way";
     EXPECT_GE(three * 3, total) << "only " << three << " of " << total << " descriptions have a third sentence";
 }
 

@@ -18,6 +18,7 @@
 #include "data/init.h"
 #include "data/monster_info.h"
 #include "data/object_info.h"
+#include "data/player_info.h"
 #include "monster/monster.h"
 #include "object/describe.h"
 #include "object/object.h"
@@ -68,7 +69,7 @@ protected:
         init_directories(lib.c_str());
         set_info_message_hooks(collect_message, ignore_flush);
         const std::set<std::string_view> wanted = {"limits", "object", "artifact", "ego_item", "w_prefix",
-                                                   "a_prefix", "monster", "unique", "ego_mon"};
+                                                   "a_prefix", "monster", "unique", "ego_mon", "shop_own"};
         for (const edit_file_step& step : edit_file_steps) {
             if (!wanted.count(step.stem)) continue;
             char quit[256] = "";
@@ -207,6 +208,60 @@ TEST_F(Names, BladeEgosOnlyOnEdgedWeapons)
         }
     }
     EXPECT_GT(blade_egos, 0);
+}
+
+// A shop owner's personal name belongs to the owner alone: no artifact and no
+// unique carries it (the owner's last run of two or more katakana is the
+// name; the words before it are the epithet).
+TEST_F(Names, OwnersShareTheirNamesWithNoArtifactOrUnique)
+{
+    auto katakana_runs = [](std::string_view text) {
+        std::vector<std::string> runs;
+        std::string run;
+        int length = 0;
+        auto finish = [&] {
+            if (length >= 2) runs.push_back(run);
+            run.clear();
+            length = 0;
+        };
+        for (std::size_t i = 0; i < text.size();) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+            if (lead && i + 1 < text.size()) {
+                const unsigned code = c << 8 | static_cast<unsigned char>(text[i + 1]);
+                if ((code >= 0x8340 && code <= 0x8396) || code == 0x815B) {
+                    run += text.substr(i, 2);
+                    ++length;
+                } else {
+                    finish();
+                }
+                i += 2;
+            } else {
+                finish();
+                ++i;
+            }
+        }
+        finish();
+        return runs;
+    };
+    std::vector<std::string> others;
+    for (int a = 1; a < artifact_head.record_count; ++a)
+        if (artifact_info[a].name) others.push_back(info_name(artifact_head, artifact_info[a].display_name));
+    for (int u = 1; u < unique_head.record_count; ++u)
+        if (unique_info[u].name) others.push_back(info_name(unique_head, unique_info[u].display_name));
+    int owners = 0;
+    for (int o = 0; o < shop_own_head.record_count; ++o) {
+        if (!shop_own_info[o].name) continue;
+        ++owners;
+        const std::string owner = info_name(shop_own_head, shop_own_info[o].display_name);
+        const std::vector<std::string> runs = katakana_runs(owner);
+        if (runs.empty()) continue;
+        for (const std::string& other : others) {
+            EXPECT_FALSE(contains_text(other, runs.back()))
+                << sjis_to_utf8(owner) << " shares a name with " << sjis_to_utf8(other);
+        }
+    }
+    EXPECT_GT(owners, 30);
 }
 
 }  // namespace

@@ -205,6 +205,39 @@ TEST_F(PlayerContent, HistoryChartsEndAndReadWithinTheLimit)
     for (const auto& entry : charts) EXPECT_TRUE(reached.count(entry.first)) << "chart " << entry.first << " unused";
 }
 
+// The "you have X and Y" of eyes and hair does not suit horns, wings and
+// tails: a history sentence naming one of them never ends "をしている".
+TEST_F(PlayerContent, HistoryLinesGiveHornsWingsAndTailsTheirOwnVerbs)
+{
+    auto is_lead = [](unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); };
+    auto has = [&](const std::string& text, const std::string& word) {
+        for (std::size_t i = 0; i + word.size() <= text.size(); i += is_lead(static_cast<unsigned char>(text[i])) ? 2 : 1)
+            if (text.compare(i, word.size(), word) == 0) return true;
+        return false;
+    };
+    const std::string template_end = "をしている。";
+    int checked = 0;
+    for (int i = 0; i < p_hist_head.record_count; ++i) {
+        const std::string text = info_text(p_hist_head, p_hist_info[i].text);
+        std::string sentence;
+        for (std::size_t j = 0; j < text.size();) {
+            const std::size_t n = is_lead(static_cast<unsigned char>(text[j])) ? 2 : 1;
+            sentence += text.substr(j, n);
+            j += n;
+            if (!has(sentence.substr(sentence.size() - n), "。")) continue;
+            const bool body_part = has(sentence, "角") || has(sentence, "翼") || has(sentence, "尾");
+            if (body_part) {
+                ++checked;
+                EXPECT_FALSE(sentence.size() >= template_end.size() &&
+                             sentence.compare(sentence.size() - template_end.size(), template_end.size(), template_end) == 0)
+                    << sjis_to_utf8(sentence);
+            }
+            sentence.clear();
+        }
+    }
+    EXPECT_GE(checked, 8);
+}
+
 TEST_F(PlayerContent, ClassesHaveTitlesMagicAndStartingItemsThatExist)
 {
     std::set<std::string> realms_read;

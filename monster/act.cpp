@@ -7,6 +7,7 @@
 #include "monster/monster.h"
 #include "monster/spell.h"
 #include "monster/turn.h"
+#include "object/object.h"
 #include "player/player.h"
 #include "ui/input.h"
 #include "ui/message.h"
@@ -275,8 +276,7 @@ void monster_turn(int m_idx)
 
         if (meet_player_trap(m_idx, ny, nx)) return;
 
-        if (grid_object[ny][nx] && (f2 & (MON2_TAKE_ITEM | MON2_KILL_ITEM)) && monster_meets_objects_hook)
-            monster_meets_objects_hook(m_idx, ny, nx);
+        if (grid_object[ny][nx] && (f2 & (MON2_TAKE_ITEM | MON2_KILL_ITEM))) monster_meets_objects(m_idx, ny, nx);
     }
 
     if (!acts.spent && !acts.moved && monster_spell_turn(m_idx)) return;

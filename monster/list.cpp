@@ -35,8 +35,6 @@ bool monsters_new = false;
 bool monsters_detected = false;
 placed_monster last_placed = {};
 
-int (*monster_carry_hook)(int m_idx, int o_idx) = nullptr;
-void (*monster_drop_all_hook)(int m_idx) = nullptr;
 
 namespace {
 
@@ -52,7 +50,9 @@ struct merged_unique {
 std::vector<merged_unique> merged_uniques;
 const unique_entry* merged_from = nullptr;  // the unique table they belong to
 
-bool health_source(int m_idx, monster_health_view* out)
+} // namespace
+
+bool monster_health(int m_idx, monster_health_view* out)
 {
     const monster_record* m = monster_at_slot(m_idx);
     if (!m) return false;
@@ -70,6 +70,8 @@ bool health_source(int m_idx, monster_health_view* out)
     out->bleeding = m->bleeding > 0;
     return true;
 }
+
+namespace {
 
 void redraw_if_tracked(int m_idx)
 {
@@ -206,7 +208,7 @@ void remove_monster(int m_idx)
     if (target.who == m_idx) target_clear();
     int y = m->pos_y, x = m->pos_x;
     if (in_level(y, x) && grid_monster[y][x] == m_idx) grid_monster[y][x] = 0;
-    if (m->first_held && monster_drop_all_hook) monster_drop_all_hook(m_idx);
+    if (m->first_held) hoard_drop_all(m_idx);
     *m = monster_record{};
     monster_count--;
     if (in_level(y, x) && level_ready) redraw_grid(y, x);
@@ -447,8 +449,8 @@ void monster_turn_fixups()
 
 int monster_carry(int m_idx, int o_idx)
 {
-    if (!monster_at_slot(m_idx) || !monster_carry_hook) return 0;
-    return monster_carry_hook(m_idx, o_idx);
+    if (!monster_at_slot(m_idx)) return 0;
+    return hoard_carry(m_idx, o_idx);
 }
 
 void free_monster_tables()
@@ -477,6 +479,4 @@ void init_monsters()
     init_monster_list();
     init_monster_memory();
     if (!build_race_alloc_table()) fatal_exit("町のモンスターがない！");
-    health_bar_source = health_source;
-    update_monsters_hook = update_all_monsters;
 }

@@ -8,6 +8,8 @@
 #include "data/flag_names.h"
 #include "data/monster_info.h"
 
+struct monster_health_view;
+
 // --- The monster record ---------------------------------------------------
 
 // mflags bits.
@@ -177,6 +179,8 @@ void swap_occupants(int y1, int x1, int y2, int x2);
 // Recomputes visibility (and with full, the distance) of one or all monsters.
 void update_monster_view(int m_idx, bool full);
 void update_all_monsters(bool full);
+// What the health bar shows of the monster in a slot (false: no monster).
+bool monster_health(int m_idx, monster_health_view* out);
 // The game loop's list upkeep: compacts by 64 when fewer than 32 slots are
 // free, closes holes when more than 32 slots below monster_max are unused.
 void monster_list_upkeep();
@@ -230,12 +234,8 @@ static_assert(ATTACK_WATER == 25);
 void learn_player_weakness(int m_idx, int attack);
 
 // --- Carried objects -------------------------------------------------------
-// The o_idx now holding the object, 0 when nothing could take it (objects
-// install the hook that does the merge and the slot allocation).
-extern int (*monster_carry_hook)(int m_idx, int o_idx);
+// The o_idx now holding the object, 0 when nothing could take it.
 int monster_carry(int m_idx, int o_idx);
-// Deletes every object a monster carries (objects install it).
-extern void (*monster_drop_all_hook)(int m_idx);
 
 // --- Names -----------------------------------------------------------------
 

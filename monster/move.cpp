@@ -18,8 +18,6 @@
 #include "world/trap.h"
 #include "world/view.h"
 
-void (*monster_meets_objects_hook)(int m_idx, int y, int x) = nullptr;
-
 namespace {
 
 constexpr std::array<distance_ring, 10> make_rings()

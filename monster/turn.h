@@ -36,7 +36,3 @@ bool flow_toward(int m_idx, int* ty, int* tx);
 bool flow_away(int m_idx, int sy, int sx, int* ty, int* tx);
 bool find_safety(int m_idx, int* sy, int* sx);
 bool find_hiding(int m_idx, int* hy, int* hx);
-
-// What a monster does with the objects on the grid it entered (objects
-// install it; TAKE_ITEM and KILL_ITEM races call it).
-extern void (*monster_meets_objects_hook)(int m_idx, int y, int x);

@@ -175,7 +175,9 @@ bool makes_slower(const object_record& o)
     return slowness(player.total_weight + object_weight(o) * o.number) > slowness(player.total_weight);
 }
 
-const char* equipped_note(int i)
+} // namespace
+
+const char* equipped_inscription(int i)
 {
     const int slot = INVEN_WIELD + i;
     if (slot >= INVEN_TOTAL) return nullptr;
@@ -183,6 +185,8 @@ const char* equipped_note(int i)
     const char* note = o.kind && o.note ? intern_text(o.note) : nullptr;
     return note ? note : "";
 }
+
+namespace {
 
 void list_command(bool equipment)
 {
@@ -469,11 +473,6 @@ void register_object_commands()
 {
     for (const object_command& c : object_commands) set_command(c.key, c.run);
     install_inventory_hooks();
-    merge_pack_hook = merge_pack;
-    sort_pack_hook = sort_pack;
-    equipped_inscription = equipped_note;
-    window_content[0] = pack_window;
-    window_content[1] = equipment_window;
     reset_object_visuals();
     install_object_links();
 }
@@ -482,10 +481,5 @@ void remove_object_hooks()
 {
     for (const object_command& c : object_commands) set_command(c.key, nullptr);
     equipment_source = nullptr;
-    merge_pack_hook = nullptr;
-    sort_pack_hook = nullptr;
-    equipped_inscription = nullptr;
-    window_content[0] = nullptr;
-    window_content[1] = nullptr;
     remove_object_links();
 }

@@ -477,7 +477,4 @@ void give_outfit(const outfit_list& outfit)
     player.pending_update |= PU_BONUS | PU_TORCH | PU_MANA;
 }
 
-void install_inventory_hooks()
-{
-    equipment_source = worn_source;
-}
+void install_inventory_hooks() { equipment_source = worn_source; }

@@ -74,6 +74,10 @@ void do_cmd_refuel();
 void do_cmd_inventory();
 void do_cmd_equipment();
 
+// The inscriptions the command guard checks: the i-th equipped item's
+// inscription ("" for none), or nullptr past the last slot.
+const char* equipped_inscription(int i);
+
 // Enters the commands and installs the object code's hooks in the character,
 // command and display code; called at start-up after the edit files load.
 void register_object_commands();
@@ -88,5 +92,6 @@ void install_inventory_hooks();
 void wipe_inventory();
 // Makes each outfit object aware and known and carries it, then wears one of
 // every wearable object but the light and an instrument, from the last pack
-// slot to the first, where its slot is empty.
+// slot to the first, where its slot is empty (a new character).
+struct outfit_list;
 void give_outfit(const outfit_list& outfit);

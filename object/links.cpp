@@ -68,6 +68,8 @@ void wear_learn(int slot)
     player.pending_window |= PW_INVEN | PW_EQUIP;
 }
 
+} // namespace
+
 int hoard_carry(int m_idx, int o_idx)
 {
     std::int16_t* head = &monster_list[m_idx].first_held;
@@ -99,16 +101,7 @@ void hoard_drop_all(int m_idx)
     head = 0;
 }
 
-std::int16_t* hoard_head(int m_idx) { return &monster_list[m_idx].first_held; }
-
-bool hoard_grid(int m_idx, int* y, int* x)
-{
-    const monster_record& m = monster_list[m_idx];
-    if (!m.r_idx) return false;
-    *y = m.pos_y;
-    *x = m.pos_x;
-    return true;
-}
+namespace {
 
 // Race kinds in the order of the slay slots 0-9, and the brands 11-14, 16,
 // 17 with the weakness each one hurts.
@@ -142,6 +135,8 @@ bool monster_refuses(const monster_entry& race, const object_record& o)
     return false;
 }
 
+} // namespace
+
 void monster_meets_objects(int m_idx, int y, int x)
 {
     if (!in_level(y, x)) return;
@@ -173,7 +168,6 @@ void monster_meets_objects(int m_idx, int y, int x)
     }
 }
 
-} // namespace
 
 void rehome_hoard(int m_idx)
 {
@@ -188,11 +182,6 @@ void install_object_links()
     equipment_slot_text = slot_words;
     mark_sensed = sense_carried;
     learn_by_wear = wear_learn;
-    monster_carry_hook = hoard_carry;
-    monster_drop_all_hook = hoard_drop_all;
-    monster_meets_objects_hook = monster_meets_objects;
-    monster_first_held = hoard_head;
-    monster_grid_of = hoard_grid;
 }
 
 void remove_object_links()
@@ -202,9 +191,4 @@ void remove_object_links()
     equipment_slot_text = nullptr;
     mark_sensed = nullptr;
     learn_by_wear = nullptr;
-    monster_carry_hook = nullptr;
-    monster_drop_all_hook = nullptr;
-    monster_meets_objects_hook = nullptr;
-    monster_first_held = nullptr;
-    monster_grid_of = nullptr;
 }

@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "data/flag_names.h"
 #include "data/limits.h"
+#include "monster/monster.h"
 #include "object/describe.h"
 #include "object/object.h"
 #include "player/player.h"
@@ -26,12 +27,17 @@ int object_list_size = 0;
 int object_max = 1;
 int object_count = 0;
 bool good_item_found = false;
-std::int16_t* (*monster_first_held)(int m_idx) = nullptr;
-bool (*monster_grid_of)(int m_idx, int* y, int* x) = nullptr;
 
 namespace {
 
 std::vector<object_record> list_storage;
+
+// The head of a monster's hoard (nullptr past the monster list).
+std::int16_t* hoard_head(int m_idx)
+{
+    if (!monster_list || m_idx <= 0 || m_idx >= monster_capacity) return nullptr;
+    return &monster_list[m_idx].first_held;
+}
 
 bool grid_in_use(int y, int x) { return y >= 0 && y < MAX_LEVEL_HEIGHT && x >= 0 && x < MAX_LEVEL_WIDTH; }
 
@@ -42,8 +48,8 @@ std::int16_t* link_to(int o_idx)
     const object_record& o = object_list[o_idx];
     std::int16_t* link = nullptr;
     if (o.held_m_idx) {
-        if (!monster_first_held) return nullptr;
-        link = monster_first_held(o.held_m_idx);
+        link = hoard_head(o.held_m_idx);
+        if (!link) return nullptr;
     } else {
         if (!grid_in_use(o.pos_y, o.pos_x)) return nullptr;
         link = &grid_object[o.pos_y][o.pos_x];
@@ -186,7 +192,10 @@ void compress_objects(int size)
             int y = o.pos_y, x = o.pos_x;
             if (o.held_m_idx) {
                 if (random_below(100) < 90) continue;
-                if (!monster_grid_of || !monster_grid_of(o.held_m_idx, &y, &x)) {
+                if (const monster_record* m = monster_at_slot(o.held_m_idx)) {
+                    y = m->pos_y;
+                    x = m->pos_x;
+                } else {
                     y = player.pos_y;
                     x = player.pos_x;
                 }
@@ -231,8 +240,7 @@ void clear_object_list()
         const object_record& o = object_list[i];
         if (!o.kind) continue;
         if (o.held_m_idx) {
-            if (monster_first_held)
-                if (std::int16_t* head = monster_first_held(o.held_m_idx)) *head = 0;
+            if (std::int16_t* head = hoard_head(o.held_m_idx)) *head = 0;
         } else if (grid_in_use(o.pos_y, o.pos_x)) {
             grid_object[o.pos_y][o.pos_x] = 0;
         }

@@ -120,11 +120,14 @@ void clear_object_list();
 // The number of objects in the pile on a grid.
 int pile_count(int y, int x);
 
-// Monster hoards: the head of a monster's carried objects. Installed by the
-// monster code; while nullptr held objects have no holder to relink.
-extern std::int16_t* (*monster_first_held)(int m_idx);
-// The grid of a monster (for held objects); nullptr: unknown.
-extern bool (*monster_grid_of)(int m_idx, int* y, int* x);
+// Monster hoards: a monster takes an object from the floor into its hoard
+// (merged into a stack it holds when one fits); the o_idx now holding it.
+int hoard_carry(int m_idx, int o_idx);
+// Deletes every object a monster carries.
+void hoard_drop_all(int m_idx);
+// What a monster that takes or destroys items does with the objects on the
+// grid it entered.
+void monster_meets_objects(int m_idx, int y, int x);
 
 // --- Kinds and derived values ------------------------------------------------
 const kind_entry& kind_of(const object_record& o);

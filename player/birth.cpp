@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "data/object_info.h"
 #include "data/player_info.h"
+#include "object/inven.h"
 #include "object/squelch.h"
 #include "object/inven.h"
 #include "player/bonus.h"

@@ -63,7 +63,7 @@ outfit_list choose_outfit();
 int lookup_kind(int tval, int sval);
 
 // --- Calls into parts that are not the character's --------------------------
-// Each is nullptr until its owner installs it, and creation goes on without.
+// nullptr until its owner installs it, and creation goes on without.
 // Sets up the ten stores for a new game.
 extern void (*stock_stores_hook)();
 

@@ -8,16 +8,18 @@
 #include "core/term.h"
 #include "core/text.h"
 #include "data/monster_info.h"
+#include "monster/monster.h"
+#include "object/inven.h"
 #include "player/bonus.h"
 #include "player/player.h"
 #include "player/tables.h"
+#include "player/timed.h"
 #include "ui/message.h"
 #include "ui/options.h"
 #include "world/game.h"
 #include "world/map.h"
 #include "world/room_desc.h"
 
-bool (*health_bar_source)(int m_idx, monster_health_view* out) = nullptr;
 
 namespace {
 
@@ -113,21 +115,6 @@ void colour_player_glyph()
     if (level_ready) redraw_grid(player.pos_y, player.pos_x);
 }
 
-// Draws one of the sub-window contents into the terminals that show it.
-void draw_window_content(int n)
-{
-    if (!window_content[n]) return;
-    for (int j = 0; j < TERM_MAX; j++) {
-        terminal* t = term_windows[j];
-        if (!t || !(settings.window_flags[j] & (1u << n))) continue;
-        terminal* old = term_current;
-        term_activate(t);
-        window_content[n]();
-        term_refresh();
-        term_activate(old);
-    }
-}
-
 void message_window()
 {
     int w = 0, h = 0;
@@ -145,12 +132,30 @@ void room_window() { room_window_text(player_room_number()); }
 void sheet_basic_window() { draw_character_sheet(0); }
 void sheet_flags_window() { draw_character_sheet(1); }
 
-} // namespace
-
-std::array<void (*)(), WINDOW_CONTENTS> window_content = {
-    nullptr, nullptr, sheet_basic_window, sheet_flags_window, nullptr, nullptr,
+// Sub-window contents by window-flag bit; nullptr where nothing is drawn yet
+// (monsters in view, monster recall, item details).
+constexpr std::array<void (*)(), WINDOW_CONTENTS> window_content = {
+    pack_window, equipment_window, sheet_basic_window, sheet_flags_window, draw_effects_window, nullptr,
     message_window, draw_overhead_window, nullptr, nullptr, room_window,
 };
+static_assert(WINDOW_CONTENTS == window_content_count);
+
+// Draws one of the sub-window contents into the terminals that show it.
+void draw_window_content(int n)
+{
+    if (!window_content[n]) return;
+    for (int j = 0; j < TERM_MAX; j++) {
+        terminal* t = term_windows[j];
+        if (!t || !(settings.window_flags[j] & (1u << n))) continue;
+        terminal* old = term_current;
+        term_activate(t);
+        window_content[n]();
+        term_refresh();
+        term_activate(old);
+    }
+}
+
+} // namespace
 
 const char* player_race_name()
 {
@@ -344,7 +349,7 @@ void show_health_bar()
         term_erase(0, ROW_HEALTH, 12);
         return;
     }
-    if (!health_bar_source || !health_bar_source(player.health_who, &m) || !m.visible || player.image ||
+    if (!monster_health(player.health_who, &m) || !m.visible || player.image ||
         m.max_hp <= 0) {
         put(TERM_WHITE, "[----------]", ROW_HEALTH, 0);
         return;

@@ -12,12 +12,8 @@
 void run_redraws();
 void run_window_redraws();
 
-// Sub-window contents by window-flag bit. The entries for the character
-// sheets, the messages and the reduced map are filled here; the owners of
-// the others install theirs (pack and equipment lists, current effects,
-// monster list, monster and object recall, room description).
+// The number of sub-window contents (one per window-flag bit that has one).
 inline constexpr int WINDOW_CONTENTS = 11;
-extern std::array<void (*)(), WINDOW_CONTENTS> window_content;
 
 // One field of the sidebar or the status line each.
 void show_race_class();
@@ -47,14 +43,12 @@ void show_experience_bar();
 void show_sidebar();
 void show_status_line();
 
-// What the health bar shows of the tracked monster; filled by the monster
-// code through health_bar_source (nullptr: nothing is known of any monster).
+// What the health bar shows of the tracked monster (the monster code fills it).
 struct monster_health_view {
     bool visible;
     int hp, max_hp;
     bool asleep, calm, afraid, confused, stunned, blinded, poisoned, bleeding;
 };
-extern bool (*health_bar_source)(int m_idx, monster_health_view* out);
 
 // Texts the sidebar and the sheets share.
 const char* player_title();          // the title of the class for the level, or the winner's

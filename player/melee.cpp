@@ -372,5 +372,3 @@ void melee_attack(int y, int x)
     if (fear && m && m->visible) message_format(MSG_FLEE, 0, "%^sは恐怖して逃げ出した！", name);
     if (quake) quake_area(player.pos_y, player.pos_x, 10);
 }
-
-void init_melee() { melee_attack_hook = melee_attack; }

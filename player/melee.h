@@ -42,5 +42,3 @@ void hit_side_effects(int m_idx, std::uint8_t effects, int damage);
 
 // Melee against the monster in the grid (all the character's blows).
 void melee_attack(int y, int x);
-// Installs melee_attack as the step's attack (start-up).
-void init_melee();

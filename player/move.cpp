@@ -15,6 +15,7 @@
 #include "object/inven.h"
 #include "player/door.h"
 #include "player/explore.h"
+#include "player/melee.h"
 #include "player/player.h"
 #include "player/tables.h"
 #include "ui/input.h"
@@ -24,8 +25,6 @@
 #include "world/map.h"
 #include "world/populate.h"
 #include "world/trap.h"
-
-void (*melee_attack_hook)(int y, int x) = nullptr;
 
 namespace {
 
@@ -156,7 +155,7 @@ void step_player(int dir, bool jumping)
     if (!in_level(y, x)) return;
 
     if (grid_monster[y][x] > 0) {
-        if (melee_attack_hook) melee_attack_hook(y, x);
+        melee_attack(y, x);
         return;
     }
 

@@ -33,6 +33,3 @@ void do_cmd_go_up();         // "<"
 void do_cmd_go_down();       // ">"
 void do_cmd_rest();          // "R"
 
-// Calls into parts that are not the character's; nullptr until their owners
-// install them, and the step goes on without.
-extern void (*melee_attack_hook)(int y, int x);

@@ -602,4 +602,3 @@ void draw_effects_window()
     if (!w.any) term_put_text(0, 1, -1, TERM_WHITE, "なし");
 }
 
-void register_timed_effects() { window_content[4] = draw_effects_window; }

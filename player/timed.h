@@ -80,5 +80,3 @@ void timed_tick_recovery();  // poison, stun, cuts and disease heal by constitut
 
 // Draws the current-effects list into the current terminal.
 void draw_effects_window();
-// Installs the current-effects sub-window (start-up, after the edit files).
-void register_timed_effects();

@@ -2,6 +2,8 @@
 // in that order.
 #include "player/update.h"
 
+#include "monster/monster.h"
+#include "object/inven.h"
 #include "object/squelch.h"
 #include "player/bonus.h"
 #include "player/display.h"
@@ -14,9 +16,6 @@
 #include "world/room_desc.h"
 #include "world/view.h"
 
-void (*merge_pack_hook)() = nullptr;
-void (*sort_pack_hook)() = nullptr;
-void (*update_monsters_hook)(bool distance) = nullptr;
 
 namespace {
 
@@ -28,19 +27,14 @@ bool take(std::uint32_t& mask, std::uint32_t bit)
     return true;
 }
 
-void call(void (*fn)())
-{
-    if (fn) fn();
-}
-
 } // namespace
 
 void run_notices()
 {
     std::uint32_t& m = player.pending_notice;
     if (take(m, PN_SQUELCH) && option_on(opt::auto_squelch)) destroy_marked_items();
-    if (take(m, PN_COMBINE)) call(merge_pack_hook);
-    if (take(m, PN_REORDER)) call(sort_pack_hook);
+    if (take(m, PN_COMBINE)) merge_pack();
+    if (take(m, PN_REORDER)) sort_pack();
 }
 
 void run_updates()
@@ -61,9 +55,9 @@ void run_updates()
     if (take(m, PU_VIEW)) recompute_view();
     if (take(m, PU_DISTANCE)) {
         m &= ~PU_MONSTERS;
-        if (update_monsters_hook) update_monsters_hook(true);
+        update_all_monsters(true);
     }
-    if (take(m, PU_MONSTERS) && update_monsters_hook) update_monsters_hook(false);
+    if (take(m, PU_MONSTERS)) update_all_monsters(false);
     if (take(m, PU_PANEL)) recenter_panel();
     if (take(m, PU_ROOM)) announce_room(false);
 }

@@ -4,6 +4,7 @@
 
 #include "core/term.h"
 #include "core/text.h"
+#include "object/inven.h"
 #include "persist/pref.h"
 #include "player/explore.h"
 #include "player/player.h"
@@ -18,7 +19,6 @@
 #include <cstring>
 
 std::array<command_entry, 256> command_table{};
-inscription_source equipped_inscription = nullptr;
 
 namespace {
 
@@ -272,15 +272,13 @@ void read_command(bool shopping)
         if (cmd == 'p') cmd = 'g';
         if (cmd == 's') cmd = 'd';
     }
-    if (equipped_inscription) {
-        int guard = guarded_key(cmd);
-        for (int i = 0;; i++) {
-            const char* insc = equipped_inscription(i);
-            if (!insc) break;
-            if (*insc && inscription_forbids(insc, guard) && !ask_yes_no("本当ですか? ")) {
-                cmd = '\n';
-                break;
-            }
+    const int guard = guarded_key(cmd);
+    for (int i = 0;; i++) {
+        const char* insc = equipped_inscription(i);
+        if (!insc) break;
+        if (*insc && inscription_forbids(insc, guard) && !ask_yes_no("本当ですか? ")) {
+            cmd = '\n';
+            break;
         }
     }
     player.command_char = static_cast<std::int16_t>(cmd);

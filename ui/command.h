@@ -25,8 +25,3 @@ void run_command();
 // and drawn again at the next flush (the redraw command, a resized terminal).
 void request_full_redraw();
 
-// The inscriptions the command guard checks: the i-th equipped item's
-// inscription ("" for none), or nullptr past the last slot. Installed by the
-// equipment code; until then nothing is guarded.
-using inscription_source = const char* (*)(int i);
-extern inscription_source equipped_inscription;

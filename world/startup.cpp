@@ -15,7 +15,6 @@
 #include "object/use.h"
 #include "persist/dump.h"
 #include "persist/pref.h"
-#include "player/melee.h"
 #include "player/timed.h"
 #include "ui/knowledge.h"
 #include "ui/message.h"
@@ -116,15 +115,12 @@ void init_game_data()
 
     show_status_line("[データの初期化中... (アロケーション)]");
     init_monsters();
-    init_melee();
     init_object_list();
 
     // Each part enters its commands and hooks once its data is ready.
     register_world_commands();
     register_player_commands();
     register_magic_commands();
-    register_timed_effects();
-    check_experience_hook = settle_experience_level;
     register_dump_commands();
     register_pref_commands();
     register_object_commands();

@@ -7,6 +7,7 @@
 #include "core/random.h"
 #include "data/flag_names.h"
 #include "monster/blows.h"
+#include "monster/death.h"
 #include "object/squelch.h"
 #include "player/bonus.h"
 #include "player/player.h"
@@ -23,7 +24,6 @@
 void (*quest_timeout_hook)() = nullptr;
 void (*store_maintain_hook)(int) = nullptr;
 void (*store_shuffle_hook)(int) = nullptr;
-void (*check_experience_hook)() = nullptr;
 bool (*carried_object)(int, carried_view*) = nullptr;
 void (*carried_name)(int, char*, int) = nullptr;
 const char* (*equipment_slot_text)(int) = nullptr;
@@ -112,7 +112,7 @@ void drain_experience()
     if (player.exp_max > 0) player.exp_max--;
     player.pending_redraw |= PR_EXP;
     player.pending_window |= PW_PLAYER_0 | PW_EFFECTS;
-    if (check_experience_hook) check_experience_hook();
+    settle_experience_level();
 }
 
 void disenchant_worn()

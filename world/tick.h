@@ -95,4 +95,3 @@ extern void (*learn_by_wear)(int slot);
 extern void (*quest_timeout_hook)();             // an active quest away from this depth may fail
 extern void (*store_maintain_hook)(int store);   // one store's turnover
 extern void (*store_shuffle_hook)(int store);    // a store gets a new owner
-extern void (*check_experience_hook)();          // the character level after experience changed

@@ -72,14 +72,14 @@ TEST_F(LinksTest, MonstersTakeObjectsButNotArtifacts)
     object_record art = make(TV_SWORD, 1);
     art.a_idx = static_cast<std::uint8_t>(limits->first_normal_artifact);
     add_to_pile(3, 3, art);
-    monster_meets_objects_hook(1, 3, 3);
+    monster_meets_objects(1, 3, 3);
     ASSERT_NE(monster_list[1].first_held, 0);
     EXPECT_EQ(object_at(monster_list[1].first_held).tval, TV_POTION);
     EXPECT_EQ(object_at(monster_list[1].first_held).held_m_idx, 1);
     ASSERT_EQ(pile_count(3, 3), 1);
     EXPECT_TRUE(pile_has_artifact(3, 3)) << "artifacts are refused";
 
-    monster_drop_all_hook(1);
+    hoard_drop_all(1);
     EXPECT_EQ(monster_list[1].first_held, 0);
     EXPECT_EQ(object_count, 1);
     monster_list[1] = monster_record{};
@@ -109,7 +109,7 @@ TEST_F(LinksTest, ClosingAGapInTheMonsterListMovesTheHoardWithItsHolder)
     for (int i = monster_list[1].first_held; i; i = object_at(i).next_o_idx, held++)
         EXPECT_EQ(object_at(i).held_m_idx, 1) << "object " << i << " names its new holder";
     EXPECT_EQ(held, 2);
-    monster_drop_all_hook(1);
+    hoard_drop_all(1);
     monster_list[1] = monster_record{};
     grid_monster[4][5] = 0;
 }

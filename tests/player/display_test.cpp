@@ -2,6 +2,7 @@
 // columns, colours, the state field, the health bar, the depth and the
 // experience bar at large experience.
 #include "tests/player/player_fixture.h"
+#include "tests/monster/monster_fixture.h"
 
 #include <algorithm>
 
@@ -26,12 +27,15 @@ struct DisplayTest : PlayerFixture {
     }
 };
 
-monster_health_view tracked{};
-bool tracked_source(int, monster_health_view* out)
-{
-    *out = tracked;
-    return true;
-}
+// The health bar reads a real monster of the monster fixture's level.
+struct HealthBarTest : monster_test::MonsterTest {
+    std::uint8_t colour(int y, int x)
+    {
+        std::uint8_t a, c;
+        term_cell(x, y, &a, &c);
+        return a & TERM_COLOUR_MASK;
+    }
+};
 
 } // namespace
 
@@ -159,39 +163,40 @@ TEST_F(DisplayTest, SidebarFields)
     EXPECT_EQ(cols(23, 23, 6), "大恐慌");
 }
 
-TEST_F(DisplayTest, HealthBarOfTheTrackedMonster)
+TEST_F(HealthBarTest, HealthBarOfTheTrackedMonster)
 {
-    health_bar_source = tracked_source;
-    player.health_who = 4;
-    tracked = monster_health_view{};
-    tracked.visible = true;
-    tracked.max_hp = 100;
+    const int m_idx = put(3, 5, 14);
+    ASSERT_NE(m_idx, 0);
+    monster_record& m = monster_list[m_idx];
+    player.health_who = static_cast<std::int16_t>(m_idx);
+    m.visible = 1;
+    m.max_hp = 100;
+    m.sleep = 0;
 
-    tracked.hp = 95;
+    m.hp = 95;
     show_health_bar();
-    EXPECT_EQ(text_row(18), "[**********]");
+    EXPECT_EQ(screen_row(18), "[**********]");
     EXPECT_EQ(colour(18, 10), TERM_YELLOW);
 
-    tracked.hp = 5;
+    m.hp = 5;
     show_health_bar();
-    EXPECT_EQ(text_row(18), "[*---------]");
+    EXPECT_EQ(screen_row(18), "[*---------]");
     EXPECT_EQ(colour(18, 1), TERM_RED);
 
-    tracked.hp = 50;
-    tracked.asleep = true;
-    tracked.poisoned = true;
+    m.hp = 50;
+    m.sleep = 10;
+    m.poison = 3;
     show_health_bar();
-    EXPECT_EQ(text_row(18), "[pppppp----]");
+    EXPECT_EQ(screen_row(18), "[pppppp----]");
     EXPECT_EQ(colour(18, 1), TERM_BLUE);
 
-    tracked.visible = false;
+    m.visible = 0;
     show_health_bar();
-    EXPECT_EQ(text_row(18), "[----------]");
+    EXPECT_EQ(screen_row(18), "[----------]");
 
     player.health_who = 0;
     show_health_bar();
-    EXPECT_EQ(text_row(18), "");
-    health_bar_source = nullptr;
+    EXPECT_EQ(screen_row(18), "");
 }
 
 TEST_F(DisplayTest, ExperienceBarStaysInBoundsAtLargeExperience)

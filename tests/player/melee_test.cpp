@@ -31,11 +31,6 @@ struct MeleeTest : MonsterTest {
         player.exp = player.exp_max = 380;
         player.level_max = 10;
     }
-    void TearDown() override
-    {
-        melee_attack_hook = nullptr;
-        MonsterTest::TearDown();
-    }
     // Hits out of n rolls.
     static int hits(int chance, int ac, bool visible, int n)
     {
@@ -194,10 +189,8 @@ TEST_F(MeleeTest, AFrightenedCharacterCannotAttack)
     EXPECT_EQ(monster_list[goblin].hp, hp);
 }
 
-TEST_F(MeleeTest, BlowsStopAtTheKillAndTheHookReachesTheAttack)
+TEST_F(MeleeTest, BlowsStopAtTheKillAndAStepIntoTheMonsterAttacks)
 {
-    init_melee();
-    ASSERT_EQ(melee_attack_hook, &melee_attack);
     player.skill_melee = 300;
     player.blows = 4;
     player.melee_dice = 10;
@@ -208,7 +201,7 @@ TEST_F(MeleeTest, BlowsStopAtTheKillAndTheHookReachesTheAttack)
         monster_list[rat].visible = 1;
         monster_list[rat].hp = 5;
         const int before = message_count();
-        melee_attack_hook(5, 12);
+        step_player(6, false); // east, from (5, 11) into the rat
         const int said_now = message_count() - before;
         EXPECT_EQ(monster_count, 0) << "four strong blows kill a rat";
         EXPECT_EQ(player.health_who, 0) << "the dead monster no longer has the health bar";

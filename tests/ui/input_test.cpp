@@ -1,6 +1,8 @@
 // The key reader, macros, the text form of keys and the command reader.
 #include "tests/ui/game_fixture.h"
 
+#include "core/text.h"
+#include "object/inven.h"
 #include "ui/command.h"
 
 #include <cstring>
@@ -168,8 +170,13 @@ struct CommandTest : GameFixture {
     }
 };
 
-const char* inscriptions[4];
-const char* inscription_at(int i) { return i < 4 ? inscriptions[i] : nullptr; }
+// An equipped object (of no particular kind) inscribed with the text.
+void inscribe_worn(int slot, const char* text)
+{
+    inventory[static_cast<std::size_t>(slot)] = object_record{};
+    inventory[static_cast<std::size_t>(slot)].kind = 1;
+    inventory[static_cast<std::size_t>(slot)].note = static_cast<std::uint16_t>(intern_add(text));
+}
 
 } // namespace
 
@@ -241,19 +248,17 @@ TEST_F(CommandTest, ShoppingMapsPurchaseAndSell)
 
 TEST_F(CommandTest, InscriptionGuardAsks)
 {
-    inscriptions[0] = "";
-    inscriptions[1] = "@q1^*";
-    inscriptions[2] = "";
-    inscriptions[3] = "";
-    equipped_inscription = inscription_at;
+    wipe_inventory();
+    inscribe_worn(INVEN_WIELD, "");
+    inscribe_worn(INVEN_BOW, "@q1^*");
     read("qn");
     EXPECT_EQ(player.command_char, '\n') << "a no cancels the command";
     read("qy");
     EXPECT_EQ(player.command_char, 'q');
-    inscriptions[1] = "^r";
+    inscribe_worn(INVEN_BOW, "^r");
     read("q");
     EXPECT_EQ(player.command_char, 'q') << "only the named key is guarded";
-    equipped_inscription = nullptr;
+    wipe_inventory();
 }
 
 TEST_F(CommandTest, ControlVReplaysStoredAnswers)

@@ -9,6 +9,8 @@
 #include "core/text.h"
 #include "data/monster_info.h"
 #include "monster/monster.h"
+#include "monster/recall.h"
+#include "object/info.h"
 #include "object/inven.h"
 #include "player/bonus.h"
 #include "player/player.h"
@@ -132,18 +134,16 @@ void room_window() { room_window_text(player_room_number()); }
 void sheet_basic_window() { draw_character_sheet(0); }
 void sheet_flags_window() { draw_character_sheet(1); }
 
-// Sub-window contents by window-flag bit; nullptr where nothing is drawn yet
-// (monsters in view, monster recall, item details).
+// Sub-window contents by window-flag bit.
 constexpr std::array<void (*)(), WINDOW_CONTENTS> window_content = {
-    pack_window, equipment_window, sheet_basic_window, sheet_flags_window, draw_effects_window, nullptr,
-    message_window, draw_overhead_window, nullptr, nullptr, room_window,
+    pack_window,    equipment_window,     sheet_basic_window, sheet_flags_window, draw_effects_window, visible_monster_list,
+    message_window, draw_overhead_window, recall_window,      item_detail_window, room_window,
 };
 static_assert(WINDOW_CONTENTS == window_content_count);
 
 // Draws one of the sub-window contents into the terminals that show it.
 void draw_window_content(int n)
 {
-    if (!window_content[n]) return;
     for (int j = 0; j < TERM_MAX; j++) {
         terminal* t = term_windows[j];
         if (!t || !(settings.window_flags[j] & (1u << n))) continue;

@@ -422,7 +422,4 @@ void register_knowledge_commands()
     set_command('|', knowledge_menu);
     set_command('I', inspect_command);
     set_command('x', mix_potions);
-    window_content[5] = visible_monster_list;
-    window_content[8] = recall_window;
-    window_content[9] = item_detail_window;
 }

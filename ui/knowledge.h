@@ -33,6 +33,5 @@ const char* monster_group_name(int group);
 // The home's list for the viewer: "     %s" with each item's full name.
 std::vector<std::string> home_list_lines(const object_record* items, int count);
 
-// Enters "~", "|", "I" and "x" into the dispatch table and installs the
-// monster list, monster recall and item-detail sub-windows.
+// Enters "~", "|", "I" and "x" into the dispatch table.
 void register_knowledge_commands();

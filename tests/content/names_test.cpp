@@ -264,4 +264,31 @@ TEST_F(Names, OwnersShareTheirNamesWithNoArtifactOrUnique)
     EXPECT_GT(owners, 30);
 }
 
+// Dragon-scale armour is named for a dragon the player can meet: the armour's
+// name without "の鱗鎧" is a dragon's name, or one with "竜" for "の竜".
+TEST_F(Names, DragonArmourNamesDragonsThatExist)
+{
+    const std::string suffix = "の鱗鎧", dragon = "竜", of_dragon = "の竜";
+    std::vector<std::string> dragons;
+    for (int r = 1; r < monster_head.record_count; ++r)
+        if (monster_info[r].name && (monster_info[r].flags[3] & MON4_DRAGON))
+            dragons.push_back(monster(r, 0, 0));
+    int armours = 0;
+    for (int k = 1; k < kind_head.record_count; ++k) {
+        if (!kind_info[k].name || kind_info[k].tval != TV_DRAG_ARMOR) continue;
+        ++armours;
+        std::string base = info_name(kind_head, kind_info[k].display_name);
+        ASSERT_GT(base.size(), suffix.size());
+        ASSERT_EQ(base.compare(base.size() - suffix.size(), suffix.size(), suffix), 0) << sjis_to_utf8(base);
+        base.resize(base.size() - suffix.size());
+        std::string spelled = base;
+        const std::size_t at = spelled.rfind(dragon);
+        if (at != std::string::npos && at >= 2 && spelled.compare(at - 2, 2, "の") != 0) spelled.replace(at, dragon.size(), of_dragon);
+        bool found = false;
+        for (const std::string& d : dragons) found |= contains_text(d, base) || contains_text(d, spelled);
+        EXPECT_TRUE(found) << sjis_to_utf8(base) << " names no dragon";
+    }
+    EXPECT_GE(armours, 10);
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "player/player.h"
 #include "player/tables.h"
 #include "player/update.h"
+#include "town/store.h"
 #include "ui/input.h"
 #include "ui/message.h"
 #include "ui/options.h"
@@ -26,8 +27,6 @@
 #include <cstring>
 #include <memory>
 
-void (*reveal_belongings_hook)() = nullptr;
-bool (*show_home_pages_hook)() = nullptr;
 
 namespace {
 
@@ -107,7 +106,7 @@ void menu_information()
     if (read_key() != ESCAPE) {
         bool go_on = show_equipment_page();
         if (go_on) go_on = show_pack_page();
-        if (go_on && show_home_pages_hook) show_home_pages_hook();
+        if (go_on) show_home_pages();
     }
     pop_screen();
 }
@@ -136,7 +135,7 @@ void death_sequence()
     save_at_death();
     show_tombstone(now);
     reveal_carried_objects();
-    if (reveal_belongings_hook) reveal_belongings_hook();
+    reveal_home_items();
     player.pending_update |= PU_BONUS;
     apply_pending();
     record_score(now);

@@ -18,10 +18,3 @@ void death_menu();
 const char* tombstone_title();
 void tombstone_cause(char* buf, std::size_t size);
 void tombstone_place(char* buf, std::size_t size);
-
-// Makes every item in the home fully known before the last look; installed
-// by the store code (carried items are made known here).
-extern void (*reveal_belongings_hook)();
-// The death menu's home pages (false when escape was pressed), installed by
-// the store code.
-extern bool (*show_home_pages_hook)();

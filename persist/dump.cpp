@@ -14,6 +14,8 @@
 #include "persist/save.h"
 #include "player/display.h"
 #include "player/player.h"
+#include "town/quest.h"
+#include "town/store.h"
 #include "ui/command.h"
 #include "ui/input.h"
 #include "ui/message.h"
@@ -25,7 +27,6 @@
 #include <string>
 
 int (*dump_section_hook[DUMP_SECTION_COUNT])(std::FILE* file) = {};
-bool (*dump_section_present[DUMP_SECTION_COUNT])() = {};
 bool panic_save = false;
 
 namespace {
@@ -64,7 +65,6 @@ void sheet_rows(std::FILE* f, int mode)
     for (int y = 1; y <= 22; y++) std::fprintf(f, "%s\n", screen_row(y).c_str());
 }
 
-bool section_present(dump_section s) { return dump_section_present[s] && dump_section_present[s](); }
 int section_write(dump_section s, std::FILE* f) { return dump_section_hook[s] ? dump_section_hook[s](f) : 0; }
 
 void option_lines(std::FILE* f, int first, int count, const std::uint8_t* values)
@@ -101,14 +101,14 @@ void write_dump_body(std::FILE* f)
     std::fprintf(f, "  [ キャラクタの持ち物 ]\n\n");
     dump_pack_lines(f);
     std::fprintf(f, "\n\n");
-    if (section_present(DUMP_HOME)) {
+    if (home_item_count()) {
         std::fprintf(f, "  [ 我が家のアイテム ]\n\n");
-        section_write(DUMP_HOME, f);
+        dump_home_lines(f);
         std::fprintf(f, "\n\n");
     }
-    if (section_present(DUMP_QUEST)) {
+    if (quest_dump_present()) {
         std::fprintf(f, "  [ 現在のクエスト ]\n\n");
-        section_write(DUMP_QUEST, f);
+        dump_quest_text(f);
         std::fprintf(f, "\n\n");
     }
     std::fprintf(f, "  [ 捨てた/売った伝説のアイテム ]\n\n");

@@ -27,21 +27,16 @@ void offer_death_screen_dump();
 // Installs the "(" and ")" commands and the character sheet's dump hook.
 void register_dump_commands();
 
-// The sections of the dump that the store, quest and monster code write.
-// Each writes its lines into the file and returns how many entries it wrote;
-// a section whose writer is not installed has no entries. The home's lines
-// are "%c) %s" with their item texts, the quest's its description, the
-// uniques' "%-46s" names with "を地下 %d 階で倒した。" or "を町で倒した。".
+// The sections of the dump that the monster code writes. Each writes its
+// lines into the file and returns how many entries it wrote; a section
+// whose writer is not installed has no entries. The uniques' lines are
+// "%-46s" names with "を地下 %d 階で倒した。" or "を町で倒した。". (The home's
+// and the quest's sections come from the town code.)
 enum dump_section : int {
-    DUMP_HOME = 0,
-    DUMP_QUEST,
-    DUMP_UNIQUES,
+    DUMP_UNIQUES = 0,
     DUMP_SECTION_COUNT
 };
 extern int (*dump_section_hook[DUMP_SECTION_COUNT])(std::FILE* file);
-// Whether a section has anything to write (the headed sections are left out
-// when empty); nullptr means it is empty.
-extern bool (*dump_section_present[DUMP_SECTION_COUNT])();
 
 // Set while the emergency save writes the game (the savefile keeps it).
 extern bool panic_save;

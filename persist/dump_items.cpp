@@ -10,6 +10,7 @@
 #include "object/inven.h"
 #include "object/object.h"
 #include "player/player.h"
+#include "town/store.h"
 #include "ui/input.h"
 #include "ui/message.h"
 
@@ -36,7 +37,7 @@ bool artifact_carried(int a_idx)
 {
     for (const object_record& o : inventory)
         if (o.kind && o.a_idx == a_idx) return true;
-    return home_holds_artifact_hook && home_holds_artifact_hook(a_idx);
+    return home_holds_artifact(a_idx);
 }
 
 // The full name of an artifact as if it lay known before the player.

@@ -15,6 +15,7 @@
 #include "persist/save_image.h"
 #include "persist/save_records.h"
 #include "player/player.h"
+#include "town/store.h"
 #include "ui/input.h"
 #include "ui/message.h"
 #include "ui/options.h"
@@ -117,6 +118,7 @@ void write_knowledge(save_writer& w)
             w.u8(e.reward_kind);
             w.u8(e.active_level);
             w.u8(e.base_level);
+            w.u8(e.entered);
             break;
         default: break;
         }
@@ -214,11 +216,11 @@ void write_inventory(save_writer& w)
 
 void write_stores(save_writer& w)
 {
-    // The stores keep no stock yet: each is written with its first owner.
-    w.u16(stores_count);
-    for (int s = 0; s < stores_count; s++) {
-        w.u8(0);
-        w.u8(0);
+    w.u16(BUILDING_COUNT);
+    for (const building_record& b : buildings) {
+        w.u8(b.owner);
+        w.u8(b.stock_count);
+        for (int i = 0; i < b.stock_count; i++) write_item(w, b.stock[static_cast<std::size_t>(i)]);
     }
 }
 
@@ -290,7 +292,7 @@ void write_level(save_writer& w)
 // Builds the whole file in memory.
 void build_savefile(save_writer& w)
 {
-    const std::uint8_t header[4] = {save_version_major, save_version_minor, save_version_patch, 0};
+    const std::uint8_t header[4] = {save_version_major, save_version_minor, save_version_patch, save_revision};
     w.bytes.assign(header, header + 4);
     w.prev = header[3];
     w.value_sum = w.stored_sum = 0;

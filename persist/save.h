@@ -9,6 +9,10 @@
 inline constexpr std::uint8_t save_version_major = 0;
 inline constexpr std::uint8_t save_version_minor = 5;
 inline constexpr std::uint8_t save_version_patch = 2;
+// The header's fourth byte: the revision of the record layout within the
+// version. Revision 1 adds the item quest's `entered` mark; files of
+// revision 0 (and older versions) load with it clear.
+inline constexpr std::uint8_t save_revision = 1;
 
 // Counters kept only in the savefile: saves made, and dead characters whose
 // files were loaded again.

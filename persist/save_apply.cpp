@@ -8,6 +8,7 @@
 #include "data/limits.h"
 #include "object/inven.h"
 #include "persist/save_image.h"
+#include "town/store.h"
 #include "ui/message.h"
 #include "world/game.h"
 #include "world/map.h"
@@ -153,6 +154,20 @@ bool apply_save_image(const save_image& img)
     for (int slot = 0; slot < INVEN_TOTAL; slot++)
         if (img.inventory[slot].o.kind) inventory[slot] = game_item(img.inventory[slot]);
     recount_inventory();
+
+    // The guild quest held is the one open or waiting for its reward.
+    player.active_quest = 0;
+    for (const quest_entry& q : img.quests)
+        if (q.quest_kind >= QUEST_GUILD_RACE && (q.active_level || q.reward_kind)) player.active_quest = q.base_level;
+
+    for (std::size_t b = 0; b < img.buildings.size() && b < buildings.size(); b++) {
+        building_record& to = buildings[b];
+        to.owner = img.buildings[b].owner;
+        to.stock_count = 0;
+        to.stock.fill(object_record{});
+        for (const saved_item& item : img.buildings[b].stock)
+            if (to.stock_count < STORE_STOCK_MAX) to.stock[to.stock_count++] = game_item(item);
+    }
 
     if (img.has_level && !apply_level(img)) return false;
     return true;

@@ -46,8 +46,17 @@ struct saved_race {
     std::uint8_t uniques_left = 0;
 };
 
+// A building's owner and stock (its items keep no inscription).
+struct saved_building {
+    static constexpr std::size_t stock_max = 24;
+    std::uint8_t owner = 0;
+    std::vector<saved_item> stock;
+};
+
 struct save_image {
     int major = 0, minor = 0, patch = 0;
+    // The header's fourth byte: the record layout's revision (save.h).
+    int revision = 0;
     // Texts of files from versions that could hold EUC-JP are converted.
     bool convert_euc = false;
     // The progress notes, in order; the last one names a failure.
@@ -78,6 +87,8 @@ struct save_image {
     std::int32_t game_turn = 0;
     std::uint16_t panic_save = 0;
     std::array<saved_item, INVEN_TOTAL> inventory{};
+    // The ten buildings; a file with fewer leaves the rest as the game has them.
+    std::array<saved_building, 10> buildings{};
 
     // The level, unless the character is dead.
     bool has_level = false;

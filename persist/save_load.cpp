@@ -16,6 +16,7 @@
 #include "persist/save_records.h"
 #include "player/birth.h"
 #include "player/tables.h"
+#include "town/store.h"
 #include "ui/message.h"
 #include "world/game.h"
 
@@ -164,6 +165,7 @@ bool read_quest(save_reader& r, save_image* img, quest_entry& e)
         e.reward_kind = r.u8();
         e.active_level = r.u8();
         e.base_level = r.u8();
+        e.entered = img->revision >= 1 ? r.u8() : 0;
         break;
     default:
         note(img, "クエスト情報が異常です！");
@@ -470,23 +472,28 @@ bool read_inventory(save_reader& r, save_image* img)
 bool read_stores(save_reader& r, save_image* img)
 {
     unsigned count = r.u16();
-    if (count > stores_count) {
+    // More buildings than the town has is a damaged file, not one to read past.
+    if (count > img->buildings.size()) {
         note(img, "店主情報が異常です！");
         return false;
     }
     for (unsigned s = 0; s < count && !r.failed; s++) {
+        saved_building& b = img->buildings[s];
         unsigned owner = r.u8(), stock = r.u8();
         if (owner >= limits->owners_per_store) {
             note(img, "店主情報が異常です！");
             return false;
         }
-        // The stores keep no stock yet: the items are checked and passed over.
+        b.owner = static_cast<std::uint8_t>(owner);
+        b.stock.clear();
+        // Items beyond the stock's room are read and dropped.
         for (unsigned i = 0; i < stock; i++) {
             saved_item item;
             if (!read_saved_item(r, *img, &item) || !item_values_ok(item.o)) {
                 note(img, "アイテム情報読み込みエラー");
                 return false;
             }
+            if (item.o.kind && b.stock.size() < saved_building::stock_max) b.stock.push_back(item);
         }
     }
     return !r.failed;
@@ -776,6 +783,12 @@ void begin_save_image(save_image* img)
     img->artifact_states.assign(limits->artifact_count, 0);
     for (int a = 0; a < limits->artifact_count; a++) img->artifact_states[a] = artifact_info[a].art_state;
     img->player = player;
+    for (std::size_t b = 0; b < img->buildings.size(); b++) {
+        img->buildings[b].owner = buildings[b].owner;
+        img->buildings[b].stock.clear();
+        for (int i = 0; i < buildings[b].stock_count; i++)
+            img->buildings[b].stock.push_back(saved_item{buildings[b].stock[static_cast<std::size_t>(i)], ""});
+    }
 }
 
 bool decode_savefile(const std::uint8_t* data, std::size_t size, save_image* img)
@@ -785,6 +798,7 @@ bool decode_savefile(const std::uint8_t* data, std::size_t size, save_image* img
     img->reason = "セーブ・ファイルを読めません";
     if (size < 4) return false;
     img->major = data[0];
+    img->revision = data[3];
     img->minor = data[1];
     img->patch = data[2];
     // Only versions before this one could hold EUC-JP text.

@@ -21,6 +21,7 @@
 #include "player/player.h"
 #include "player/points.h"
 #include "player/tables.h"
+#include "town/store.h"
 #include "ui/help.h"
 #include "ui/input.h"
 #include "ui/message.h"
@@ -682,6 +683,6 @@ void player_birth()
 
     outfit_list outfit = choose_outfit();
     give_outfit(outfit);
-    if (stock_stores_hook) stock_stores_hook();
+    stock_stores();
     player.pending_update |= PU_BONUS | PU_HP | PU_MANA | PU_SPELLS | PU_TORCH;
 }

@@ -62,10 +62,5 @@ outfit_list choose_outfit();
 // The kind of a class and subclass, 0 when none exists.
 int lookup_kind(int tval, int sval);
 
-// --- Calls into parts that are not the character's --------------------------
-// nullptr until its owner installs it, and creation goes on without.
-// Sets up the ten stores for a new game.
-extern void (*stock_stores_hook)();
-
 // The help jumps of the creation screens ("name" or "name#anchor").
 void show_birth_help(const char* name);

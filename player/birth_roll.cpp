@@ -21,7 +21,6 @@
 #include "ui/options.h"
 
 bool previous_character_available = false;
-void (*stock_stores_hook)() = nullptr;
 
 namespace {
 

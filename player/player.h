@@ -120,6 +120,7 @@ struct player_record {
     std::int16_t age, height, weight;     // years, inches, pounds
     std::int16_t social_class;            // 1-100
     std::int16_t fame;
+    std::uint16_t active_quest;           // level of the guild quest held, 0 none
     std::int32_t gold;
     std::int16_t max_depth, depth;        // levels; 0 is the town
     std::int16_t level_max, lev;          // 1-50

@@ -20,6 +20,7 @@
 #include "player/birth.h"
 #include "player/move.h"
 #include "player/player.h"
+#include "town/quest.h"
 #include "ui/command.h"
 #include "ui/input.h"
 #include "ui/message.h"
@@ -366,8 +367,10 @@ void level_loop()
     if (player.level_max < player.lev) player.level_max = player.lev;
     if (player.max_depth < player.depth) player.max_depth = player.depth;
 
-    // Stairs asked for by the last level's exit; none in the town.
+    // Stairs asked for by the last level's exit; none in the town, and no
+    // way down from a fixed quest's level.
     if (player.depth == 0) player.create_stairs_up = player.create_stairs_down = false;
+    if (quest_blocks_down_stairs(player.depth)) player.create_stairs_down = false;
     if (player.create_stairs_up || player.create_stairs_down) {
         int y = player.pos_y, x = player.pos_x;
         if (in_level(y, x) && grid_is_changeable(y, x)) {
@@ -395,6 +398,7 @@ void level_loop()
 
     if (player.dead) return;
 
+    note_quest_level_entered();
     if (player.depth > 0) show_level_feeling();
 
     while (!player.leave_level) {
@@ -552,6 +556,7 @@ void start_game(bool new_game)
         if (object_list_ready()) clear_object_list();
         clear_trap_list();
         wipe_monsters();
+        check_item_quest_on_leaving();
         acknowledge_messages();
         if (player.game_active && player.dead && option_on(opt::cheat_live)) offer_cheat_death();
         if (player.dead) break;

@@ -9,6 +9,7 @@
 #include "monster/monster.h"
 #include "object/object.h"
 #include "player/player.h"
+#include "town/quest.h"
 #include "ui/message.h"
 #include "ui/options.h"
 #include "ui/target.h"
@@ -498,8 +499,9 @@ void show_level_feeling()
     }
     if (option_on(opt::birth_no_feelings)) return;
     message_print(MSG_FEELING, 0, feeling_texts[level_feeling]);
-    const char* quest = quest_feeling_text(player.depth);
-    if (quest && quest[0]) message_print(MSG_FEELING, 0, quest);
+    char quest[256];
+    quest_feeling(quest, sizeof(quest));
+    if (quest[0]) message_print(MSG_FEELING, 0, quest);
 }
 
 // --- Rooms on blocks --------------------------------------------------------

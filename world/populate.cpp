@@ -1,11 +1,12 @@
 // What level generation and the map ask of the monster, object and quest
 // lists: the monster calls answer through the monster code
 // (monster/world_link.h), the object calls through the object code
-// (object/object.h, object/floor.h); each list takes part once its tables
-// exist and its switch is on. Quest monsters are still a stand-in.
+// (object/object.h, object/floor.h), the quest call through the quest list
+// (town/quest.h); each list takes part once its tables exist and its switch
+// is on.
 #include "world/populate.h"
 
-#include "data/player_info.h"
+#include "town/quest.h"
 #include "monster/world_link.h"
 #include "object/floor.h"
 #include "object/object.h"
@@ -86,14 +87,4 @@ bool floor_object_glyph(int y, int x, std::uint8_t* attr, std::uint8_t* ch)
 }
 bool player_has_quest_item() { return carrying_quest_item(); }
 
-int quest_kind_on_level(int depth)
-{
-    // The quest records are loaded; the first open one on this depth counts.
-    if (depth <= 0 || !quest_info) return 0;
-    for (int i = 0; i < quest_head.record_count; i++)
-        if (quest_info[i].quest_kind && quest_info[i].active_level == depth) return quest_info[i].quest_kind;
-    return 0;
-}
-
-void place_quest_monsters() {}
-const char* quest_feeling_text(int) { return ""; }
+int quest_kind_on_level(int depth) { return quest_kind_at(depth); }

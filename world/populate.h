@@ -1,8 +1,7 @@
 // What the world asks of the monster, object and quest lists: placing
 // monsters and objects while a level is built, removing them, and the few
-// questions the view, the map and generation ask about them. Monsters and
-// objects answer through their own code; the quest monsters are still a
-// stand-in.
+// questions the view, the map and generation ask about them. Monsters,
+// objects and quests answer through their own code.
 #pragma once
 
 #include <cstdint>
@@ -91,9 +90,6 @@ bool floor_object_glyph(int y, int x, std::uint8_t* attr, std::uint8_t* ch);
 bool player_has_quest_item();
 
 // --- Quests -----------------------------------------------------------------
-// The kind of the open quest on a depth (0 none; Part of the quest list).
+// The kind of the open quest on a depth (0 none), from the quest list
+// (town/quest.h's quest_kind_at).
 int quest_kind_on_level(int depth);
-// Places the monsters of every quest on this depth.
-void place_quest_monsters();
-// The quest line for this depth shown with the level feeling ("" for none).
-const char* quest_feeling_text(int depth);

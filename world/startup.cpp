@@ -15,6 +15,7 @@
 #include "object/use.h"
 #include "persist/dump.h"
 #include "persist/pref.h"
+#include "town/store.h"
 #include "player/timed.h"
 #include "ui/knowledge.h"
 #include "ui/message.h"
@@ -116,6 +117,7 @@ void init_game_data()
     show_status_line("[データの初期化中... (アロケーション)]");
     init_monsters();
     init_object_list();
+    register_town_commands();
 
     // Each part enters its commands and hooks once its data is ready.
     register_world_commands();

@@ -12,6 +12,8 @@
 #include "player/bonus.h"
 #include "player/player.h"
 #include "player/timed.h"
+#include "town/quest.h"
+#include "town/store.h"
 #include "ui/input.h"
 #include "ui/message.h"
 #include "ui/options.h"
@@ -31,30 +33,6 @@ void (*mark_sensed)(int, int) = nullptr;
 void (*learn_by_wear)(int) = nullptr;
 
 namespace {
-
-constexpr int STORE_COUNT = 10;
-// The home and the guild keep no stock and no owner of their own.
-constexpr bool store_has_upkeep(int s) { return s != 7 && s != 9; }
-
-void cheat_note(const char* text)
-{
-    if (option_on(opt::cheat_wizard)) message_print(MSG_CHEAT, 0, text);
-}
-
-void store_upkeep()
-{
-    if (!store_maintain_hook || game_turn % 10000 != 0) return;
-    cheat_note("店を更新しています...");
-    for (int s = 0; s < STORE_COUNT; s++)
-        if (store_has_upkeep(s)) store_maintain_hook(s);
-    if (store_shuffle_hook && random_below(25) == 0) {
-        cheat_note("店主をシャッフルしています...");
-        int s = random_below(STORE_COUNT);
-        while (!store_has_upkeep(s)) s = random_below(STORE_COUNT);
-        store_shuffle_hook(s);
-    }
-    cheat_note("終了。");
-}
 
 void day_and_night()
 {
@@ -239,7 +217,6 @@ bool sensing_chances(std::uint32_t class_flags, int level, sense_chances* out)
 }
 
 namespace {
-
 
 bool view_of(int slot, carried_view* out)
 {
@@ -428,12 +405,12 @@ void world_tick()
     if (game_turn % 10 != 0) return;
 
     // 1-3. Quests, the town's day and night, the stores.
-    if (game_turn % 12000 == 0 && quest_timeout_hook) quest_timeout_hook();
+    if (game_turn % 12000 == 0) quest_timeout();
     if (player.depth == 0) {
         day_and_night();
     } else {
         if (player.feeling_delay) player.feeling_delay--;
-        store_upkeep();
+        if (game_turn % 10000 == 0) maintain_stores();
     }
 
     // 4. A new monster now and then.

@@ -203,25 +203,19 @@ TEST_F(DumpTest, LivingCharacterDumpHasNoMessagesAndAskedOverwriteKeepsAFile)
 
 TEST_F(DumpTest, DumpSectionsComeFromTheirWriters)
 {
-    dump_section_present[DUMP_HOME] = [] { return true; };
-    dump_section_hook[DUMP_HOME] = [](std::FILE* f) {
-        std::fputs("a) sword\n", f);
-        return 1;
-    };
     dump_section_hook[DUMP_UNIQUES] = [](std::FILE* f) {
         std::fputs("boss\n", f);
         return 2;
     };
     int result = write_character_dump("me.txt");
-    dump_section_present[DUMP_HOME] = nullptr;
-    dump_section_hook[DUMP_HOME] = nullptr;
     dump_section_hook[DUMP_UNIQUES] = nullptr;
     ASSERT_EQ(result, 0);
     std::string text = dumped("me.txt");
-    EXPECT_NE(text.find(std::string("  [ 我が家のアイテム ]\n\na) sword\n\n\n")), std::string::npos);
     EXPECT_NE(text.find(std::string("boss\n倒したユニークの数: 2\n")), std::string::npos);
-    // Nothing is worn and no quest has a writer: their headings are left out.
+    // Nothing is worn, the home is empty and no quest is held: their
+    // headings are left out.
     EXPECT_EQ(text.find(std::string("キャラクタの装備")), std::string::npos);
+    EXPECT_EQ(text.find(std::string("我が家のアイテム")), std::string::npos);
     EXPECT_EQ(text.find(std::string("現在のクエスト")), std::string::npos);
     EXPECT_NE(text.find(std::string("  [ キャラクタの持ち物 ]\n\n\n\n")), std::string::npos);
 }

@@ -4,6 +4,8 @@
 // character's file becoming the next character's template.
 #include "tests/persist/save_fixture.h"
 
+#include "town/store.h"
+
 namespace {
 
 TEST_F(SaveTest, SavedGameContinuesExactly)
@@ -346,6 +348,85 @@ TEST_F(SaveTest, QuestProgressIsKept)
     EXPECT_EQ(quest_info[1].entered, 1);
     EXPECT_EQ(quest_info[1].active_level, 12);
     quest_info[1] = saved;
+}
+
+TEST_F(SaveTest, AFullHomeAndTheShopsComeBackInTheDungeon)
+{
+    make_game();  // saved on dungeon level 6
+    init_stores();
+    stock_stores();
+    building_record& home = buildings[STORE_HOME];
+    const int k = find_kind(TV_POTION, 1) > 0 ? find_kind(TV_POTION, 1) : 1;
+    for (int i = 0; home.stock_count < STORE_STOCK_MAX; i++) {
+        object_record o{};
+        prepare_object(&o, k);
+        o.number = static_cast<std::uint8_t>(1 + i % 5);
+        o.pval = static_cast<std::int16_t>(i);  // no two stack
+        o.ident |= IDENT_KNOWN;
+        ASSERT_GE(home_carry(o), 0);
+    }
+    buildings[STORE_MAGIC].owner = 3;
+    const auto saved = buildings;
+    // An item quest held and entered: the guild quest held comes back with it.
+    const quest_entry kept_quest = quest_info[2];
+    quest_info[2] = quest_entry{};
+    quest_info[2].quest_kind = QUEST_GUILD_ITEM;
+    quest_info[2].active_level = quest_info[2].base_level = 9;
+    quest_info[2].reward_kind = 3;
+    quest_info[2].entered = 1;
+    player.active_quest = 9;
+    ASSERT_TRUE(save_character());
+
+    for (building_record& b : buildings) {
+        b.owner = 0;
+        b.stock_count = 0;
+        b.stock.fill(object_record{});
+    }
+    wipe_game();
+    bool loaded = false;
+    ASSERT_TRUE(load_character(&loaded));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(player.depth, 6);
+    for (int b = 0; b < BUILDING_COUNT; b++) {
+        const building_record& was = saved[static_cast<std::size_t>(b)];
+        const building_record& now = buildings[static_cast<std::size_t>(b)];
+        EXPECT_EQ(now.owner, was.owner) << b;
+        ASSERT_EQ(now.stock_count, was.stock_count) << b;
+        for (int i = 0; i < was.stock_count; i++) {
+            const object_record& a = was.stock[static_cast<std::size_t>(i)];
+            const object_record& c = now.stock[static_cast<std::size_t>(i)];
+            EXPECT_EQ(c.kind, a.kind);
+            EXPECT_EQ(c.number, a.number);
+            EXPECT_EQ(c.pval, a.pval);
+            EXPECT_EQ(c.discount, a.discount);
+            EXPECT_EQ(c.ident, a.ident);
+            EXPECT_EQ(c.timeout, a.timeout);
+        }
+    }
+    EXPECT_EQ(buildings[STORE_HOME].stock_count, STORE_STOCK_MAX);
+    EXPECT_EQ(buildings[STORE_MAGIC].owner, 3);
+    EXPECT_EQ(player.active_quest, 9);
+    EXPECT_EQ(quest_info[2].entered, 1);
+    quest_info[2] = kept_quest;
+}
+
+TEST_F(SaveTest, TheItemQuestKeepsItsEnteredMark)
+{
+    const quest_entry saved = quest_info[2];
+    quest_info[2] = quest_entry{};
+    quest_info[2].quest_kind = QUEST_GUILD_ITEM;
+    quest_info[2].active_level = quest_info[2].base_level = 9;
+    quest_info[2].reward_kind = 3;
+    quest_info[2].entered = 1;
+    player.dead = true;  // the character part alone
+    ASSERT_TRUE(save_character());
+    quest_info[2].entered = 0;
+    player.active_quest = 0;
+    bool loaded = false;
+    ASSERT_TRUE(load_character(&loaded));
+    EXPECT_EQ(quest_info[2].entered, 1);
+    EXPECT_EQ(quest_info[2].reward_kind, 3);
+    quest_info[2] = saved;
 }
 
 // File calls that fail the way a full disk or a failing rename does.

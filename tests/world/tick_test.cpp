@@ -1,5 +1,5 @@
 // The world tick: when it runs, regeneration in fixed point and what stops
-// it, day and night, store upkeep, light fuel, recall, and the feelings and
+// it, day and night, light fuel, recall, and the feelings and
 // chances of sensing items by feel.
 #include <gtest/gtest.h>
 
@@ -17,8 +17,6 @@ namespace {
 
 using player_test::PlayerFixture;
 
-int maintained = 0;
-int shuffled = 0;
 
 // Carried objects as the object code would show them.
 std::array<carried_view, INVEN_TOTAL> carried{};
@@ -54,13 +52,6 @@ void carry(int slot, int tval, int number = 1, int pval = 0)
     carried[slot].label = static_cast<char>(slot >= INVEN_WIELD ? 'a' + slot - INVEN_WIELD : 'a' + slot);
     carried_here[slot] = true;
 }
-void count_maintain(int store)
-{
-    EXPECT_NE(store, 7);
-    EXPECT_NE(store, 9);
-    maintained++;
-}
-void count_shuffle(int) { shuffled++; }
 
 struct TickTest : PlayerFixture {
     void SetUp() override
@@ -75,7 +66,7 @@ struct TickTest : PlayerFixture {
         player.max_depth = 7;
         player.speed = 110;
         game_turn = 20;
-        maintained = shuffled = learnt = 0;
+        learnt = 0;
         carried_here.fill(false);
         timeouts.fill(0);
         carried_object = fake_carried;
@@ -87,8 +78,6 @@ struct TickTest : PlayerFixture {
     }
     void TearDown() override
     {
-        store_maintain_hook = nullptr;
-        store_shuffle_hook = nullptr;
         carried_object = nullptr;
         carried_name = nullptr;
         equipment_slot_text = nullptr;
@@ -240,30 +229,6 @@ TEST_F(TickTest, DayAndNightOnlyInTheTown)
     game_turn = 150000;
     world_tick();
     EXPECT_EQ(message_count(), count);
-}
-
-TEST_F(TickTest, StoresAreKeptOnlyWhileInTheDungeon)
-{
-    store_maintain_hook = count_maintain;
-    store_shuffle_hook = count_shuffle;
-    player.depth = 0;
-    game_turn = 10000;
-    world_tick();
-    EXPECT_EQ(maintained, 0);
-    player.depth = 1;
-    world_tick();
-    EXPECT_EQ(maintained, 8); // every store but the home and the guild
-    game_turn = 10010;
-    world_tick();
-    EXPECT_EQ(maintained, 8);
-    // The owner changes about once in 25 upkeeps.
-    for (int i = 0; i < 500; i++) {
-        game_turn = 10000 * (i + 2);
-        player.food = 5000;
-        world_tick();
-    }
-    EXPECT_GT(shuffled, 5);
-    EXPECT_LT(shuffled, 50);
 }
 
 TEST_F(TickTest, LightFuelBurnsDownAndWaitsForSight)

@@ -14,7 +14,6 @@
 #include "ui/input.h"
 #include "ui/message.h"
 
-bool (*home_holds_artifact_hook)(int a_idx) = nullptr;
 
 namespace {
 

@@ -16,9 +16,6 @@ bool anything_equipped();
 int dump_artifacts_left(std::FILE* file);
 int dump_artifacts_lost(std::FILE* file);
 
-// Whether the home holds an artifact; installed by the store code.
-extern bool (*home_holds_artifact_hook)(int a_idx);
-
 // Every carried object becomes aware, known and fully known.
 void reveal_carried_objects();
 

@@ -17,6 +17,7 @@
 #include "persist/pref.h"
 #include "player/display.h"
 #include "player/player.h"
+#include "town/store.h"
 #include "ui/command.h"
 #include "ui/help.h"
 #include "ui/input.h"
@@ -381,9 +382,8 @@ namespace {
 
 void show_home_list()
 {
-    // The home's stock lives with the stores; until they are in the game
-    // the home holds nothing.
-    show_text_lines(home_list_lines(nullptr, 0), "我が家のアイテム");
+    const building_record& home = buildings[STORE_HOME];
+    show_text_lines(home_list_lines(home.stock.data(), home.stock_count), "我が家のアイテム");
 }
 
 } // namespace

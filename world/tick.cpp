@@ -23,9 +23,6 @@
 #include "world/project.h"
 #include "world/teleport.h"
 
-void (*quest_timeout_hook)() = nullptr;
-void (*store_maintain_hook)(int) = nullptr;
-void (*store_shuffle_hook)(int) = nullptr;
 bool (*carried_object)(int, carried_view*) = nullptr;
 void (*carried_name)(int, char*, int) = nullptr;
 const char* (*equipment_slot_text)(int) = nullptr;

@@ -88,10 +88,3 @@ extern const char* (*equipment_slot_text)(int slot);
 extern void (*mark_sensed)(int slot, int feeling);
 // Learns everything about the object by long wear.
 extern void (*learn_by_wear)(int slot);
-
-// --- Steps carried out by parts of the game that install them ---------------------
-// Each is nullptr until its part exists; the tick then skips the step and
-// draws no random number for it.
-extern void (*quest_timeout_hook)();             // an active quest away from this depth may fail
-extern void (*store_maintain_hook)(int store);   // one store's turnover
-extern void (*store_shuffle_hook)(int store);    // a store gets a new owner

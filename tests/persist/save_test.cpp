@@ -408,6 +408,8 @@ TEST_F(SaveTest, AFullHomeAndTheShopsComeBackInTheDungeon)
     EXPECT_EQ(player.active_quest, 9);
     EXPECT_EQ(quest_info[2].entered, 1);
     quest_info[2] = kept_quest;
+    for (building_record& b : buildings) b = building_record{};
+    init_stores();
 }
 
 TEST_F(SaveTest, TheItemQuestKeepsItsEnteredMark)

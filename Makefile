@@ -9,7 +9,9 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 PREFIX     ?= /usr/local
 
-.PHONY: play build test test-asan bench windows install clean
+SOAK_SECONDS ?= 1800
+
+.PHONY: play build test test-asan soak bench windows install clean
 
 build:
 	@test -f $(BUILD)/build.ninja || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUSKDELVE_TESTS=OFF
@@ -27,6 +29,14 @@ test-asan:
 	@test -f $(ASANBUILD)/build.ninja || cmake -S . -B $(ASANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUSKDELVE_SANITIZE=ON
 	cmake --build $(ASANBUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir $(ASANBUILD) --output-on-failure -j $(JOBS)
+
+# The random player on the sanitizer build for SOAK_SECONDS (half an hour by
+# default), then kills during saves and damaged savefiles (.ci/steps/soak.sh
+# runs the same for a few minutes in CI).
+soak:
+	@test -f $(ASANBUILD)/build.ninja || cmake -S . -B $(ASANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDUSKDELVE_SANITIZE=ON
+	cmake --build $(ASANBUILD) -j $(JOBS) --target soak
+	SOAK_BUILD_DIR=$(abspath $(ASANBUILD)) SOAK_SECONDS=$(SOAK_SECONDS) SOAK_KILLS=5000 SOAK_DAMAGE=20000 sh .ci/steps/soak.sh
 
 bench:
 	@test -f $(BENCHBUILD)/build.ninja || cmake -S . -B $(BENCHBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DDUSKDELVE_BENCH=ON -DDUSKDELVE_TESTS=OFF

@@ -33,12 +33,27 @@ std::uint32_t get32(const std::uint8_t* p)
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-// The stored header of a cache.
+// The stored header of a cache. The check sum sits in the first four of the
+// reserved bytes (24-27): caches are this program's own, so damage to any
+// byte is found and the cache rebuilt, never read as content.
 struct stored_header {
     std::array<std::uint8_t, 4> version;
     std::uint16_t record_count, record_size;
     std::uint32_t header_size, array_size, name_pool_size, text_pool_size;
+    std::uint32_t check_sum;
 };
+
+constexpr std::size_t check_sum_offset = 24;
+constexpr std::size_t checked_header_bytes = 24;
+
+// FNV-1a over bytes, continuing from sum.
+std::uint32_t add_to_sum(std::uint32_t sum, const void* data, std::size_t length)
+{
+    const auto* p = static_cast<const std::uint8_t*>(data);
+    for (std::size_t i = 0; i < length; i++) sum = (sum ^ p[i]) * 16777619u;
+    return sum;
+}
+constexpr std::uint32_t sum_start = 2166136261u;
 
 stored_header decode_header(const std::uint8_t* p)
 {
@@ -50,6 +65,7 @@ stored_header decode_header(const std::uint8_t* p)
     h.array_size = get32(p + 12);
     h.name_pool_size = get32(p + 16);
     h.text_pool_size = get32(p + 20);
+    h.check_sum = get32(p + check_sum_offset);
     return h;
 }
 
@@ -63,7 +79,7 @@ void encode_header(const info_header& head, std::uint8_t* p)
     put32(p + 12, head.array_size);
     put32(p + 16, head.name_pool_size);
     put32(p + 20, head.text_pool_size);
-    // Bytes 24-39 are reserved (zeros); they are never read back.
+    // Bytes 24-27 take the check sum once the blocks are known; 28-39 stay 0.
 }
 
 // The largest pool a compile can produce: the reserve from the limits (no pools
@@ -103,7 +119,7 @@ bool records_ok(const info_header& head)
 // Takes the blocks after a checked header from a reader; on any failure the
 // header owns nothing. read(dest, length) returns true when it got every byte.
 template <typename Reader>
-bool take_blocks(const stored_header& h, info_header* head, Reader read)
+bool take_blocks(const stored_header& h, const std::uint8_t* raw_header, info_header* head, Reader read)
 {
     free_info_header(head);
     head->name_pool_size = h.name_pool_size;
@@ -120,6 +136,13 @@ bool take_blocks(const stored_header& h, info_header* head, Reader read)
     if (ok && h.text_pool_size) {
         head->text_pool = static_cast<char*>(mem_alloc(h.text_pool_size));
         ok = read(head->text_pool, h.text_pool_size);
+    }
+    if (ok) {
+        std::uint32_t sum = add_to_sum(sum_start, raw_header, checked_header_bytes);
+        sum = add_to_sum(sum, head->records, head->array_size);
+        sum = add_to_sum(sum, head->name_pool, head->name_pool_size);
+        sum = add_to_sum(sum, head->text_pool, head->text_pool_size);
+        ok = sum == h.check_sum;
     }
     ok = ok && pool_shape_ok(head->name_pool, head->name_pool_size) &&
          pool_shape_ok(head->text_pool, head->text_pool_size) && records_ok(*head);
@@ -149,7 +172,7 @@ cache_read read_cache_file(const char* path, info_header* head)
         h = decode_header(raw);
         ok = header_matches(h, *head);
     }
-    if (ok) ok = take_blocks(h, head, [fd](void* dest, std::size_t length) {
+    if (ok) ok = take_blocks(h, raw, head, [fd](void* dest, std::size_t length) {
         return file_read_all(fd, dest, length) == 0;
     });
     // Stale bytes after the blocks mean the file is not what this header wrote.
@@ -260,6 +283,14 @@ void write_cache_image(const info_header& head, std::uint8_t* out)
     if (head.name_pool_size) std::memcpy(out + pos, head.name_pool, head.name_pool_size);
     pos += head.name_pool_size;
     if (head.text_pool_size) std::memcpy(out + pos, head.text_pool, head.text_pool_size);
+    put32(out + check_sum_offset, cache_image_check_sum(out, cache_image_size(head)));
+}
+
+std::uint32_t cache_image_check_sum(const std::uint8_t* image, std::size_t size)
+{
+    if (size < info_header_bytes) return 0;
+    std::uint32_t sum = add_to_sum(sum_start, image, checked_header_bytes);
+    return add_to_sum(sum, image + info_header_bytes, size - info_header_bytes);
 }
 
 bool read_cache_image(const std::uint8_t* data, std::size_t size, info_header* head)
@@ -271,7 +302,7 @@ bool read_cache_image(const std::uint8_t* data, std::size_t size, info_header* h
                           h.text_pool_size;
     if (total != size) return false;
     std::size_t pos = info_header_bytes;
-    return take_blocks(h, head, [&](void* dest, std::size_t length) {
+    return take_blocks(h, data, head, [&](void* dest, std::size_t length) {
         std::memcpy(dest, data + pos, length);
         pos += length;
         return true;

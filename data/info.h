@@ -214,6 +214,10 @@ void write_cache_image(const info_header& head, std::uint8_t* out);
 // on success; on failure the header owns nothing.
 bool read_cache_image(const std::uint8_t* data, std::size_t size, info_header* head);
 
+// The check sum a cache image carries in its header bytes 24-27: taken over
+// header bytes 0-23 and everything after the 40-byte header.
+std::uint32_t cache_image_check_sum(const std::uint8_t* image, std::size_t size);
+
 // --- Scanning helpers for the parsers --------------------------------------------
 
 // Reads an int as atoi does (leading blanks, a sign, digits; values beyond

@@ -15,6 +15,7 @@
 #   garble TEXT       write TEXT at row 5, column 20 straight to the terminal,
 #                     behind the game's back
 #   stderr TEXT       the game's standard error holds TEXT
+#   signal NAME       send the game the signal (TERM, HUP ...)
 #   exited            until the game has ended (fails after 10 s)
 #   saved GLOB        a file matching GLOB exists in the save directory
 set -eu
@@ -38,9 +39,10 @@ cols=${size%x*}
 rows=${size#*x}
 
 # The game runs in a shell that notes its end, so "exited" can wait for it.
+# The inner shell notes its process number, which the game then takes over.
 cat > "$tmp/run" <<EOF
 #!/bin/sh
-env $envs TERM=screen "$game" --lib "$tmp/lib" $args 2>"$tmp/stderr"
+sh -c 'echo \$\$ > "$tmp/pid"; exec env TERM=screen $envs "$game" --lib "$tmp/lib" $args 2>"$tmp/stderr"'
 echo \$? > "$tmp/status"
 sleep 60
 EOF
@@ -94,6 +96,7 @@ grep -v '^#' "$script" | while IFS= read -r line; do
       until_true shows "$rest" || fail "the garbling text never showed: $rest"
       ;;
     stderr) grep -q -F -- "$rest" "$tmp/stderr" || fail "not on standard error: $rest" ;;
+    signal) kill -s "$rest" "$(cat "$tmp/pid")" ;;
     exited) until_true ended || fail "the game did not end" ;;
     saved)
       # shellcheck disable=SC2086

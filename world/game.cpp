@@ -28,6 +28,7 @@
 #include "ui/target.h"
 #include "world/cave.h"
 #include "world/generate.h"
+#include "world/invariants.h"
 #include "world/map.h"
 #include "world/tick.h"
 #include "world/trap.h"
@@ -431,6 +432,7 @@ void level_loop()
         if (settle_pass()) break;
 
         game_turn++;
+        if (check_invariants_each_turn) enforce_game_invariants();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "world/game.h"
 #include "world/startup.h"
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -156,10 +157,14 @@ void hangup_signal(int sig)
 
 void setup_signals()
 {
-    std::signal(SIGHUP, hangup_signal);
-    std::signal(SIGTERM, hangup_signal);
-    std::signal(SIGINT, hangup_signal);
-    std::signal(SIGQUIT, hangup_signal);
+    // Without SA_RESTART: a read blocked for a key returns, so the game sees
+    // the closed input at once, saves and ends (a shutdown sends SIGTERM and
+    // soon SIGKILL).
+    struct sigaction leave {};
+    leave.sa_handler = hangup_signal;
+    sigemptyset(&leave.sa_mask);
+    leave.sa_flags = 0;
+    for (int sig : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaction(sig, &leave, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(sig, crash_signal);
 }
@@ -695,6 +700,18 @@ void print_help(const char* prog)
                 prog);
 }
 
+// The refusal of a terminal the game cannot be played on, in the
+// terminal's own encoding.
+void refuse_terminal(const char* prog, const char* term_name)
+{
+    char text[256];
+    format_into(text, sizeof(text),
+                "この端末 (TERM=%s) ではカーソルを動かせないので遊べません。"
+                "カーソルを動かせる端末 (xterm など) で起動して下さい。",
+                term_name && *term_name ? term_name : "なし");
+    std::fprintf(stderr, "%s: %s\n", prog, to_terminal_encoding(text).c_str());
+}
+
 void usage(const char* prog, const char* what)
 {
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", prog, what, prog);
@@ -795,8 +812,10 @@ int gcu_main(int argc, char** argv, const char* default_lib)
         else if (a == "--seed") {
             const char* v = value();
             char* end = nullptr;
-            unsigned long n = std::strtoul(v, &end, 10);
-            if (!*v || *end) usage(prog, "--seed wants a number");
+            errno = 0;
+            const unsigned long long n = std::strtoull(v, &end, 10);
+            if (!(*v >= '0' && *v <= '9') || *end || errno || n > 4294967295ull)
+                usage(prog, "--seed wants a number from 0 to 4294967295");
             seed = static_cast<std::uint32_t>(n);
             seeded = true;
         } else if (!a.empty() && a[0] == '-') usage(prog, ("unknown option " + a).c_str());
@@ -828,10 +847,24 @@ int gcu_main(int argc, char** argv, const char* default_lib)
         seed_cosmetic(seed);
     }
 
+    // A terminal that cannot move its cursor would show a broken map.
+    const char* term_name = std::getenv("TERM");
+    if (!term_name || !*term_name || std::strcmp(term_name, "dumb") == 0) {
+        refuse_terminal(prog, term_name);
+        return 1;
+    }
     // A short escape delay so a lone Escape answers at once.
     if (!std::getenv("ESCDELAY")) set_escdelay(25);
-    if (!initscr()) {
-        std::fprintf(stderr, "%s: cannot start the terminal\n", prog);
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (!screen) {
+        refuse_terminal(prog, term_name);
+        return 1;
+    }
+    set_term(screen);
+    const char* cursor_motion = tigetstr(const_cast<char*>("cup"));
+    if (!cursor_motion || cursor_motion == reinterpret_cast<char*>(-1)) {
+        endwin();
+        refuse_terminal(prog, term_name);
         return 1;
     }
     curses_active = true;

@@ -3,6 +3,7 @@
 // game through it.
 #include "frontend/headless/headless.h"
 
+#include "core/file.h"
 #include "core/random.h"
 #include "core/report.h"
 #include "core/term.h"
@@ -16,6 +17,7 @@
 #include "world/level_text.h"
 #include "world/startup.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -182,14 +184,30 @@ void headless_quit_hook(const char* text)
     }
 }
 
+// A decimal number and nothing else, within [low, high].
+bool parse_number(const char* text, unsigned long long low, unsigned long long high, unsigned long long* out,
+                  const char** rest = nullptr)
+{
+    if (!(*text >= '0' && *text <= '9')) return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(text, &end, 10);
+    if (errno || v < low || v > high) return false;
+    if (rest) *rest = end;
+    else if (*end) return false;
+    *out = v;
+    return true;
+}
+
+// COLSxROWS and nothing after it.
 bool parse_size(const char* text, int* cols, int* rows)
 {
-    int c = 0, r = 0;
-    char x = 0;
-    if (std::sscanf(text, "%d%c%d", &c, &x, &r) != 3 || (x != 'x' && x != 'X')) return false;
-    if (c < 1 || r < 1) return false;
-    *cols = c;
-    *rows = r;
+    unsigned long long c = 0, r = 0;
+    const char* rest = nullptr;
+    if (!parse_number(text, 1, 255, &c, &rest) || (*rest != 'x' && *rest != 'X')) return false;
+    if (!parse_number(rest + 1, 1, 255, &r)) return false;
+    *cols = static_cast<int>(c);
+    *rows = static_cast<int>(r);
     return true;
 }
 
@@ -242,10 +260,8 @@ int headless_main(int argc, char** argv, const char* default_lib)
         else if (a == "--size") {
             if (!parse_size(value("--size"), &cols, &rows)) usage_error("--size wants COLSxROWS");
         } else if (a == "--seed") {
-            char* end = nullptr;
-            const char* v = value("--seed");
-            unsigned long n = std::strtoul(v, &end, 10);
-            if (!*v || *end) usage_error("--seed wants a number");
+            unsigned long long n = 0;
+            if (!parse_number(value("--seed"), 0, 4294967295ull, &n)) usage_error("--seed wants a number from 0 to 4294967295");
             seed = static_cast<std::uint32_t>(n);
             seeded = true;
         } else if (a == "--lib") lib = value("--lib");
@@ -264,6 +280,7 @@ int headless_main(int argc, char** argv, const char* default_lib)
 
     h.keys = stdin;
     if (keys_path && std::strcmp(keys_path, "-") != 0) {
+        if (dir_exists(keys_path)) usage_error("the key script is a directory");
         h.keys = std::fopen(keys_path, "r");
         if (!h.keys) usage_error("cannot read the key script");
     } else if (!keys_path) {

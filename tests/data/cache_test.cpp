@@ -12,6 +12,7 @@
 #include "core/file.h"
 #include "core/report.h"
 #include "core/text.h"
+#include "data/limits.h"
 #include "data/world_info.h"
 #include "tests/data/edit_fixture.h"
 
@@ -19,6 +20,14 @@ using namespace edit_fixture;
 namespace fs = std::filesystem;
 
 namespace {
+// Puts the check sum of an image (of at least a header) into its bytes 24-27.
+void with_check_sum(std::string* image)
+{
+    if (image->size() < 40) return;
+    const std::uint32_t sum =
+        cache_image_check_sum(reinterpret_cast<const std::uint8_t*>(image->data()), image->size());
+    for (int i = 0; i < 4; i++) (*image)[24 + i] = static_cast<char>(sum >> (8 * i));
+}
 
 // A fixture data tree with its limits loaded (and cached) from the files.
 class RawCache : public ::testing::Test {
@@ -62,12 +71,15 @@ protected:
     }
 
     // Rewrites the glyph of feature 1 inside the cache file, so a load shows
-    // whether it used the cache (the glyph is the record's 11th byte).
-    void mark_cache(char glyph)
+    // whether it used the cache (the glyph is the record's 11th byte). With
+    // its check sum made again it is a cache this program could have
+    // written; without, a damaged one.
+    void mark_cache(char glyph, bool keep_check_sum = true)
     {
         std::string raw = read_file(raw_path);
         ASSERT_GT(raw.size(), 40u + 2 * sizeof(terrain_entry));
         raw[40 + sizeof(terrain_entry) + offsetof(terrain_entry, default_char)] = glyph;
+        if (keep_check_sum) with_check_sum(&raw);
         time_t t = time_of(raw_path);
         ASSERT_TRUE(write_file(raw_path, raw));
         set_time(raw_path, t);
@@ -98,6 +110,9 @@ TEST_F(RawCache, FirstLoadWritesTheDocumentedLayout)
     std::uint32_t names = get32(raw, 16);
     EXPECT_EQ(names, terrain_head.name_pool_size);
     EXPECT_EQ(get32(raw, 20), 0u);
+    EXPECT_EQ(get32(raw, 24), cache_image_check_sum(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size()))
+        << "the check sum in the first reserved bytes";
+    EXPECT_EQ(raw.substr(28, 12), std::string(12, '\0'));
     EXPECT_EQ(raw.size(), 40u + 8 * sizeof(terrain_entry) + names);
     // The name pool follows the records byte for byte.
     EXPECT_EQ(std::memcmp(raw.data() + 40 + 8 * sizeof(terrain_entry), terrain_name_pool, names), 0);
@@ -149,6 +164,33 @@ TEST_F(RawCache, DifferentRecordCountIsRebuiltEvenWhenNewer)
     EXPECT_EQ(terrain_info[1].default_char, '.');
     std::string raw = read_file(raw_path);
     EXPECT_EQ(static_cast<unsigned char>(raw[4]), 9);
+}
+
+TEST_F(RawCache, DamagedCachesAreRebuiltAndNeverBlamedOnTheirText)
+{
+    // A changed glyph without its sum: the cache is compiled again.
+    ASSERT_EQ(load_terrain(), 0);
+    mark_cache('Z', false);
+    set_time_from_text(raw_path, 10);
+    ASSERT_EQ(load_terrain(), 0);
+    EXPECT_EQ(terrain_info[1].default_char, '.');
+
+    // One flipped bit in the limits cache (the terrain count, 8 in the text)
+    // would make every later file fail against its intact text: the limits
+    // are read from their text again instead.
+    const std::string limits_raw = lib + "/data/jp/limits.raw";
+    std::string raw = read_file(limits_raw);
+    ASSERT_GT(raw.size(), 40u + offsetof(limits_entry, terrain_count));
+    raw[40 + offsetof(limits_entry, terrain_count)] ^= 0x02;
+    const time_t t = time_of(limits_raw);
+    ASSERT_TRUE(write_file(limits_raw, raw));
+    set_time(limits_raw, t + 10);
+    free_all_edit_files();
+    char quit[256] = "";
+    ASSERT_EQ(try_edit_file_step(edit_file_steps[0], CACHE_USE, quit, sizeof quit), 0) << quit;
+    EXPECT_EQ(limits->terrain_count, 8);
+    EXPECT_EQ(load_terrain(quit, sizeof quit), 0) << quit;
+    EXPECT_EQ(terrain_head.record_count, 8);
 }
 
 TEST_F(RawCache, TextMissingWithValidCacheUsesTheCache)
@@ -227,6 +269,8 @@ TEST_F(RawCache, DamagedImagesAreRejected)
             bad.resize(d.at);
         else
             bad.replace(d.at, d.bytes.size(), d.bytes);
+        // Each check on its own: the damaged image carries a matching sum.
+        with_check_sum(&bad);
         init_terrain_header();
         EXPECT_FALSE(read_cache_image(reinterpret_cast<const std::uint8_t*>(bad.data()), bad.size(),
                                       &terrain_head))
@@ -236,6 +280,17 @@ TEST_F(RawCache, DamagedImagesAreRejected)
     init_terrain_header();
     EXPECT_TRUE(read_cache_image(reinterpret_cast<const std::uint8_t*>(good.data()), good.size(),
                                  &terrain_head));
+
+    // Any changed byte (but the unused reserved ones), even one every other
+    // check would pass, fails the sum.
+    for (std::size_t at : {std::size_t{2}, std::size_t{24}, records + 9, good.size() - 2}) {
+        std::string bad = good;
+        bad[at] = static_cast<char>(bad[at] ^ 0x01);
+        init_terrain_header();
+        EXPECT_FALSE(read_cache_image(reinterpret_cast<const std::uint8_t*>(bad.data()), bad.size(),
+                                      &terrain_head))
+            << "byte " << at;
+    }
 
     // A damaged cache file on disk is compiled again and rewritten.
     std::string bad = good;

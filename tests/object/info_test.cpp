@@ -227,4 +227,38 @@ TEST_F(InfoTest, LookingDrawsNothingFromTheGame)
     EXPECT_EQ(random_below(1000000), expected);
 }
 
+TEST_F(InfoTest, MissileSummaryWithABrandedLauncher)
+{
+    object_record bow = make(TV_BOW, 1);
+    kind_entry& bk = kind_info[bow.kind];
+    std::memset(bk.flags, 0, sizeof bk.flags);
+    std::memset(bk.slays, 0, sizeof bk.slays);
+    bk.dice = 2;        // multiplier x2
+    bk.sides = 10;      // range 10
+    bk.slays[13] = 15;  // fire x1.5
+    bow.ident = IDENT_KNOWN;
+    bow.prefix = 0;
+    inventory[INVEN_BOW] = bow;
+    object_record arrow = make(TV_SHOT, 0);
+    kind_entry& ak = kind_info[arrow.kind];
+    std::memset(ak.slays, 0, sizeof ak.slays);
+    ak.dice = 1;
+    ak.sides = 4;
+    ak.break_chance = 35;
+    arrow.pval = 0;
+    arrow.ident = IDENT_KNOWN;
+    auto summary = [](const object_record& o) {
+        text_pieces t;
+        missile_damage_summary(t, o);
+        return t.plain();
+    };
+    // Base 2 x (4 + 1) x 1 x 5 = 50 tenths; the launcher's fire alone makes x1.5.
+    EXPECT_EQ(summary(arrow), "\n現在装備している弓で撃てば、この矢は 100 フィートまでの目標を攻撃でき、平均で 火炎 8、"
+                              "その他のモンスターに 5 のダメージを与える。\nこの矢は物に当たったときに 35% の確率で壊れる。\n");
+    ak.slays[13] = 15; // its own x1.5 fire with the launcher's: x2.0
+    EXPECT_NE(summary(arrow).find("火炎 10、その他のモンスターに 5 "), std::string::npos);
+    inventory[INVEN_BOW] = object_record{};
+    EXPECT_EQ(summary(arrow), "この矢は物に当たったときに 35% の確率で壊れる。\n");
+}
+
 } // namespace

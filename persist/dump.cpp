@@ -9,6 +9,8 @@
 #include "core/report.h"
 #include "core/term.h"
 #include "core/text.h"
+#include "data/monster_info.h"
+#include "monster/monster.h"
 #include "persist/dump_items.h"
 #include "persist/pref.h"
 #include "persist/save.h"
@@ -26,7 +28,6 @@
 #include <memory>
 #include <string>
 
-int (*dump_section_hook[DUMP_SECTION_COUNT])(std::FILE* file) = {};
 bool panic_save = false;
 
 namespace {
@@ -65,7 +66,29 @@ void sheet_rows(std::FILE* f, int mode)
     for (int y = 1; y <= 22; y++) std::fprintf(f, "%s\n", screen_row(y).c_str());
 }
 
-int section_write(dump_section s, std::FILE* f) { return dump_section_hook[s] ? dump_section_hook[s](f) : 0; }
+// "%-46s" lines for every killed unique the player knows of (every one with
+// cheat_know), with the depth it belongs to; the number written.
+int dump_killed_uniques(std::FILE* f)
+{
+    if (!unique_info || !unique_memory) return 0;
+    int n = 0;
+    for (int u = 1; u < unique_head.record_count; u++) {
+        const unique_entry& e = unique_info[u];
+        if (!e.name || !e.unique_dead) continue;
+        const monster_memory& mem = unique_memory[u];
+        if (!option_on(opt::cheat_know) && !mem.sights && !mem.kills_total && !mem.kills_this_life) continue;
+        std::fprintf(f, "%-46s", info_name(unique_head, e.display_name ? e.display_name : e.name));
+        if (e.level == 0)
+            std::fprintf(f, "を町で倒した。\n");
+        else if (option_on(opt::depth_in_feet))
+            std::fprintf(f, "を地下 %d フィートで倒した。\n", e.level * 50);
+        else
+            std::fprintf(f, "を地下 %d 階で倒した。\n", e.level);
+        n++;
+    }
+    return n;
+}
+
 
 void option_lines(std::FILE* f, int first, int count, const std::uint8_t* values)
 {
@@ -120,7 +143,7 @@ void write_dump_body(std::FILE* f)
         std::fprintf(f, "\n\n");
     }
     std::fprintf(f, "  [ ユニーク・モンスター ]\n\n");
-    int uniques = section_write(DUMP_UNIQUES, f);
+    int uniques = dump_killed_uniques(f);
     std::fprintf(f, "倒したユニークの数: %d\n", uniques);
     std::fprintf(f, "\n\n");
     dump_file = kept;

@@ -27,17 +27,6 @@ void offer_death_screen_dump();
 // Installs the "(" and ")" commands and the character sheet's dump hook.
 void register_dump_commands();
 
-// The sections of the dump that the monster code writes. Each writes its
-// lines into the file and returns how many entries it wrote; a section
-// whose writer is not installed has no entries. The uniques' lines are
-// "%-46s" names with "を地下 %d 階で倒した。" or "を町で倒した。". (The home's
-// and the quest's sections come from the town code.)
-enum dump_section : int {
-    DUMP_UNIQUES = 0,
-    DUMP_SECTION_COUNT
-};
-extern int (*dump_section_hook[DUMP_SECTION_COUNT])(std::FILE* file);
-
 // Set while the emergency save writes the game (the savefile keeps it).
 extern bool panic_save;
 

@@ -6,6 +6,8 @@
 #include "core/paths.h"
 #include "core/reader_text.h"
 #include "persist/dump.h"
+#include "data/monster_info.h"
+#include "monster/monster.h"
 #include "core/report.h"
 #include "persist/pref.h"
 #include "ui/command.h"
@@ -201,23 +203,69 @@ TEST_F(DumpTest, LivingCharacterDumpHasNoMessagesAndAskedOverwriteKeepsAFile)
     EXPECT_NE(text.find(std::string("  [ オプション ]")), std::string::npos);
 }
 
-TEST_F(DumpTest, DumpSectionsComeFromTheirWriters)
+TEST_F(DumpTest, EmptySectionsAreLeftOut)
 {
-    dump_section_hook[DUMP_UNIQUES] = [](std::FILE* f) {
-        std::fputs("boss\n", f);
-        return 2;
-    };
-    int result = write_character_dump("me.txt");
-    dump_section_hook[DUMP_UNIQUES] = nullptr;
-    ASSERT_EQ(result, 0);
+    ASSERT_EQ(write_character_dump("me.txt"), 0);
     std::string text = dumped("me.txt");
-    EXPECT_NE(text.find(std::string("boss\n倒したユニークの数: 2\n")), std::string::npos);
     // Nothing is worn, the home is empty and no quest is held: their
     // headings are left out.
     EXPECT_EQ(text.find(std::string("キャラクタの装備")), std::string::npos);
     EXPECT_EQ(text.find(std::string("我が家のアイテム")), std::string::npos);
     EXPECT_EQ(text.find(std::string("現在のクエスト")), std::string::npos);
     EXPECT_NE(text.find(std::string("  [ キャラクタの持ち物 ]\n\n\n\n")), std::string::npos);
+}
+
+TEST_F(DumpTest, KilledUniquesTheCharacterKnowsOfAreListedAndCounted)
+{
+    static char names[] = "\0Rat King\0Ghoul Lord\0Hidden One\0Alive";
+    std::array<unique_entry, 5> uniques{};
+    const std::uint32_t offsets[] = {0, 1, 10, 21, 32};
+    const int levels[] = {0, 0, 12, 30, 5};
+    for (int u = 1; u < 5; u++) {
+        uniques[u].name = uniques[u].display_name = offsets[u];
+        uniques[u].level = static_cast<std::uint8_t>(levels[u]);
+        uniques[u].unique_dead = u < 4;
+    }
+    unique_entry* saved = unique_info;
+    const info_header saved_head = unique_head;
+    unique_info = uniques.data();
+    unique_head.record_count = 5;
+    unique_head.name_pool = names;
+    unique_head.name_pool_size = sizeof(names);
+    init_monster_memory();
+    unique_memory[1].kills_this_life = 1; // killed, so known
+    unique_memory[2].sights = 3;
+    unique_memory[4].sights = 1;          // seen but alive
+
+    const auto line = [](const char* name, const char* where) {
+        std::string s = name;
+        s.resize(46, ' ');
+        return s + where + "\n";
+    };
+    const struct {
+        bool know, feet;
+        std::string listed;
+    } cases[] = {
+        {false, false,
+         line("Rat King", "を町で倒した。") + line("Ghoul Lord", "を地下 12 階で倒した。") + "倒したユニークの数: 2\n"},
+        {true, false,
+         line("Rat King", "を町で倒した。") + line("Ghoul Lord", "を地下 12 階で倒した。") +
+             line("Hidden One", "を地下 30 階で倒した。") + "倒したユニークの数: 3\n"},
+        {false, true,
+         line("Rat King", "を町で倒した。") + line("Ghoul Lord", "を地下 600 フィートで倒した。") +
+             "倒したユニークの数: 2\n"},
+    };
+    for (const auto& c : cases) {
+        set_option(opt::cheat_know, c.know);
+        set_option(opt::depth_in_feet, c.feet);
+        std::filesystem::remove(user + "/u.txt");
+        ASSERT_EQ(write_character_dump("u.txt"), 0);
+        EXPECT_NE(dumped("u.txt").find("  [ ユニーク・モンスター ]\n\n" + c.listed), std::string::npos)
+            << c.know << c.feet;
+    }
+    unique_info = saved;
+    unique_head = saved_head;
+    init_monster_memory();
 }
 
 // The quit hook tells the emergency save's outcome by the exit status.

@@ -212,6 +212,9 @@ void compute_bonuses()
     const p_race_entry& race = player_race();
     const p_class_entry& cls = player_class();
     const level_form* form = current_form();
+    // What is worn may have changed: the sidebar's row of equipment glyphs
+    // is drawn again with the bonuses.
+    player.pending_redraw |= PR_EQUIPPY;
 
     // 1. What the notices compare against.
     const std::int16_t old_speed = player.speed;

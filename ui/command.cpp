@@ -130,7 +130,7 @@ void request_full_redraw()
 {
     player.pending_update |= PU_BONUS | PU_TORCH | PU_VIEW | PU_LIGHT | PU_MONSTERS | PU_PANEL;
     player.pending_redraw |= PR_WIPE | PR_MAP | PR_MISC | PR_TITLE | PR_LEV | PR_EXP | PR_STATS | PR_ARMOR |
-                             PR_HP | PR_MANA | PR_GOLD | PR_DEPTH | PR_HEALTH | PR_STATE | PR_SPEED;
+                             PR_HP | PR_MANA | PR_GOLD | PR_DEPTH | PR_HEALTH | PR_STATE | PR_SPEED | PR_EQUIPPY;
     player.pending_window |= PW_ALL;
 }
 

@@ -272,3 +272,18 @@ TEST_F(DisplayTest, CharacterSheetShowsTheFormsPower)
     EXPECT_EQ(cols(13, 0, 7), "  耐性:");
     EXPECT_EQ(cols(14, 0, 11), "  冷気 :30%");
 }
+
+TEST_F(DisplayTest, TheEquipmentRowFollowsWhatIsWorn)
+{
+    worn[INVEN_WIELD] = item(23, 100); // a sword
+    worn[INVEN_BOW] = item(20, 30); // a bow
+    worn[INVEN_BOW].display_char = '}';
+    worn_here[INVEN_WIELD] = worn_here[INVEN_BOW] = true;
+    player.pending_update |= PU_BONUS;
+    flush_pending();
+    EXPECT_EQ(row(7), "|}") << "a change of equipment redraws the row";
+    worn_here[INVEN_WIELD] = false;
+    player.pending_update |= PU_BONUS;
+    flush_pending();
+    EXPECT_EQ(row(7), " }");
+}

@@ -65,7 +65,13 @@ struct list_line {
     int slot;
 };
 
-void draw_lines(const std::vector<list_line>& lines, bool worn)
+// Where a list was drawn: rows 1 .. rows + 1 from column col.
+struct list_extent {
+    int col = 0;
+    int rows = -1; // nothing drawn
+};
+
+list_extent draw_lines(const std::vector<list_line>& lines, bool worn)
 {
     const bool weights = option_on(opt::show_weights);
     const bool labels = worn && option_on(opt::show_labels);
@@ -95,6 +101,7 @@ void draw_lines(const std::vector<list_line>& lines, bool worn)
         row++;
     }
     print_at(TERM_WHITE, "", row, col ? col - 2 : 0);
+    return {col ? col - 2 : 0, row - 1};
 }
 
 std::string entry_name(const object_record& o, bool worn)
@@ -208,6 +215,15 @@ bool choose_item(int* out, const char* prompt, const char* none_text, int mode)
     else if (have_equip) where = list_kind::equip;
     else if (have_floor && option_on(opt::easy_floor)) where = list_kind::floor;
     bool saved = false;
+    list_extent drawn;
+    // Takes the list off the screen. Inside another saved screen the restore
+    // does not reach the terminal, so the list's rows are erased first.
+    auto close_list = [&]() {
+        for (int r = 1; r <= drawn.rows + 1; r++) term_erase(drawn.col, r, 255);
+        drawn = list_extent{};
+        pop_screen();
+        saved = false;
+    };
     while (!done) {
         if (show && !saved) {
             push_screen();
@@ -232,7 +248,7 @@ bool choose_item(int* out, const char* prompt, const char* none_text, int mode)
                     const object_record& o = object_at(floor[n]);
                     lines.push_back({static_cast<char>('a' + n), entry_name(o, false), entry_colour(o), object_weight(o) * o.number, -1});
                 }
-            draw_lines(lines, where == list_kind::equip);
+            drawn = draw_lines(lines, where == list_kind::equip);
         }
         std::string choice;
         char first = 'a', last = 'a';
@@ -275,10 +291,7 @@ bool choose_item(int* out, const char* prompt, const char* none_text, int mode)
         case ESCAPE: done = true; break;
         case ' ': case '*': case '?':
             if (!option_on(opt::always_show_lists)) {
-                if (show && saved) {
-                    pop_screen();
-                    saved = false;
-                }
+                if (show && saved) close_list();
                 show = !show;
             }
             break;
@@ -290,10 +303,7 @@ bool choose_item(int* out, const char* prompt, const char* none_text, int mode)
                 alert_bell("アイテム・セレクタをスイッチできません！");
                 break;
             }
-            if (saved) {
-                pop_screen();
-                saved = false;
-            }
+            if (saved) close_list();
             break;
         case '-':
             if (!have_floor) {
@@ -301,10 +311,7 @@ bool choose_item(int* out, const char* prompt, const char* none_text, int mode)
             } else if (option_on(opt::easy_floor)) {
                 if (floor.size() > 1 || (option_on(opt::floor_query_flag) && where != list_kind::floor)) {
                     where = list_kind::floor;
-                    if (saved) {
-                        pop_screen();
-                        saved = false;
-                    }
+                    if (saved) close_list();
                 } else {
                     take_slot(-floor[0]);
                 }
@@ -397,7 +404,7 @@ bool choose_item(int* out, const char* prompt, const char* none_text, int mode)
             }
         }
     }
-    if (saved) pop_screen();
+    if (saved) close_list();
     last_prompt_in_equipment = where == list_kind::equip;
     finish();
     return chosen;

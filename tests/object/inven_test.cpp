@@ -526,4 +526,40 @@ TEST_F(InvenTest, OutfitWearsTheWeaponInTheLastPackSlot)
     EXPECT_EQ(inventory[INVEN_WIELD].kind, later_kind);
 }
 
+TEST_F(InvenTest, SwitchingListsInsideASavedScreenLeavesNoLettersBehind)
+{
+    // The death menu's item look runs inside a saved screen: there the list
+    // taken off the screen must go without the restore's help.
+    set_option(opt::always_show_lists, true);
+    for (int sval = 1; sval <= 5; sval++) ASSERT_GE(carry(make(TV_POTION, sval)), 0);
+    inventory[INVEN_WIELD] = make(TV_SWORD, 1);
+    recount_inventory();
+    static std::vector<std::string> seen;
+    seen.clear();
+    term.extra_hook = [](int code, int value) {
+        if (code == TERM_XTRA_EVENT && value && seen.empty())
+            for (int y = 0; y < 8; y++) {
+                std::string s;
+                for (int x = 0; x < 80; x++) {
+                    std::uint8_t a, c;
+                    term_cell(x, y, &a, &c);
+                    s.push_back(c ? static_cast<char>(c) : ' ');
+                }
+                while (!s.empty() && s.back() == ' ') s.pop_back();
+                seen.push_back(s);
+            }
+        return code == TERM_XTRA_EVENT && value ? -1 : 0;
+    };
+    push_screen();
+    term_clear();
+    keys("/");
+    int choice = 0;
+    choose_item(&choice, "どのアイテムを調べますか? ", "調べられるアイテムがない。", USE_EQUIP | USE_INVEN);
+    pop_screen();
+    term.extra_hook = extra;
+    ASSERT_EQ(seen.size(), 8u);
+    EXPECT_NE(seen[1].find("a) "), std::string::npos) << "the equipment list";
+    for (int y = 3; y < 8; y++) EXPECT_EQ(seen[y], "") << "row " << y << " keeps the pack list";
+}
+
 } // namespace

@@ -16,6 +16,7 @@
 #include "ui/target.h"
 #include "world/game.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -141,10 +142,12 @@ void option_page_edit(int page, const char* title, int mode)
         print_at(header, 0, 0);
         print_at("( リターンで次へ, y/n でセット, ESC で決定 ) ", 1, 0);
         if (mode == 1) {
-            put_text_at(TERM_WHITE, "                                 <<  注意  >>", 11, 0);
-            put_text_at(TERM_WHITE, "      詐欺オプションを一度でも設定すると、スコア記録が残らなくなります！", 12, 0);
-            put_text_at(TERM_WHITE, "      後に解除してもダメですので、勝利者を目指す方はここのオプションはい", 13, 0);
-            put_text_at(TERM_WHITE, "      じらないようにして下さい。", 14, 0);
+            // From row 11, or below the last entry with a row between.
+            const int w = std::max(11, n + 4);
+            put_text_at(TERM_WHITE, "                                 <<  注意  >>", w, 0);
+            put_text_at(TERM_WHITE, "      詐欺オプションを一度でも設定すると、スコア記録が残らなくなります！", w + 1, 0);
+            put_text_at(TERM_WHITE, "      後に解除してもダメですので、勝利者を目指す方はここのオプションはい", w + 2, 0);
+            put_text_at(TERM_WHITE, "      じらないようにして下さい。", w + 3, 0);
         }
         for (int i = 0; i < n; i++) {
             int row = page_row(mode, numbers[i]);

@@ -57,6 +57,16 @@ TEST_F(OptionMenuTest, CheatMarksAreSetOnlyByLeavingWithTheOptionOn)
     EXPECT_EQ(settings.cheat_marks[cheat(opt::cheat_debug)], 1) << "the mark stays";
 }
 
+TEST_F(OptionMenuTest, CheatPageWarningLeavesEveryOptionInSight)
+{
+    burst("\\e");
+    option_page_edit(5, "詐欺オプション", 1);
+    // Nine cheat options on rows 3-11; the warning follows a row below.
+    EXPECT_EQ(row(11).rfind("詐欺: ", 0), 0u) << row(11);
+    EXPECT_EQ(row(13), "                                 <<  注意  >>");
+    EXPECT_EQ(row(16), "      じらないようにして下さい。");
+}
+
 TEST_F(OptionMenuTest, BirthOptionsDuringPlayWaitForTheNextCharacter)
 {
     // Page 7 starts with birth_easy_mode, birth_nightmare_mode, birth_autoscum,

@@ -790,6 +790,25 @@ std::vector<std::string> screen_lines(const std::string& name)
     return lines;
 }
 
+TEST_F(ShippedWorld, CommandListKeysStandInTheirColumns)
+{
+    // Shift-JIS bytes are screen columns. Each row of the command tables
+    // names a command, then its standard key at column 32 and its roguelike
+    // key at column 48.
+    std::string text = read_file(std::string(dir_path(DIR_HELP)) + "/commands.txt");
+    std::istringstream in(text);
+    int rows = 0;
+    for (std::string l; std::getline(in, l);) {
+        if (l.rfind("  ", 0) != 0 || l.find("---") != std::string::npos) continue;
+        const std::size_t gap = l.find("  ", 2);
+        if (gap == std::string::npos) continue; // prose
+        rows++;
+        EXPECT_TRUE(l.size() > 32 && l[31] == ' ' && l[32] != ' ') << sjis_to_utf8(l);
+        if (l.size() > 48) EXPECT_TRUE(l[47] == ' ' && l[48] != ' ') << sjis_to_utf8(l);
+    }
+    EXPECT_GT(rows, 60) << "the tables were found";
+}
+
 TEST_F(ShippedWorld, TitleAndDeathScreensFitTheTerminal)
 {
     // Shift-JIS bytes are screen columns: a two-byte character takes two.

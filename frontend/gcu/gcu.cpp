@@ -14,6 +14,8 @@
 #include "persist/pref.h"
 #include "ui/command.h"
 #include "ui/input.h"
+#include "player/player.h"
+#include "ui/options.h"
 #include "world/game.h"
 #include "world/startup.h"
 
@@ -647,6 +649,19 @@ bool locale_shows_japanese()
     return false;
 }
 
+// A terminal large enough for sub-windows shows something in them from the
+// start: the pack beside the map, the messages below it, the equipment in
+// the corner; unless a preference file chose already (a loaded game brings
+// its own choice).
+void default_subwindow_contents()
+{
+    for (int i = 1; i <= SUB_COUNT; i++)
+        if (settings.window_flags[i]) return;
+    constexpr std::uint16_t contents[1 + SUB_COUNT] = {0, PW_INVEN, PW_MESSAGE, PW_EQUIP};
+    for (int i = 1; i <= SUB_COUNT; i++)
+        if (slots[i].exists) settings.window_flags[i] = contents[i];
+}
+
 // Picks the terminal's encoding: the locale's, or the one the player asked for.
 // A locale whose character set cannot show Japanese (LANG=C, say) gives way
 // to UTF-8, with one note on standard error.
@@ -744,7 +759,8 @@ gcu_layout compute_layout(int cols, int rows, bool subwindows)
     int main_h = rows;
     int side_w = 0;
     int below_h = 0;
-    if (subwindows && cols >= MIN_COLS + 1 + 40) {
+    // A side window of at least 30 columns (a 120-column terminal has one).
+    if (subwindows && cols >= MIN_COLS + 1 + 30) {
         side_w = cols - MIN_COLS - 1 > 60 ? 60 : cols - MIN_COLS - 1;
         main_w = cols - 1 - side_w;
     }
@@ -883,6 +899,7 @@ int gcu_main(int argc, char** argv, const char* default_lib)
 
     init_file_paths(lib);
     init_game_data();
+    default_subwindow_contents();
 
     if (savefile)
         start_named_game(savefile);

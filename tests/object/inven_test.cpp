@@ -562,4 +562,33 @@ TEST_F(InvenTest, SwitchingListsInsideASavedScreenLeavesNoLettersBehind)
     for (int y = 3; y < 8; y++) EXPECT_EQ(seen[y], "") << "row " << y << " keeps the pack list";
 }
 
+TEST_F(InvenTest, AFoundFlaskJoinsTheFlasksCarried)
+{
+    // Nothing about a flask is hidden once its kind is known: one found on
+    // the floor, never identified, goes onto the stack in the pack.
+    wipe_inventory();
+    object_record carried = make(TV_FLASK, 0, 5);
+    mark_object_known(&carried);
+    ASSERT_GE(carry(carried), 0);
+    object_record found = make(TV_FLASK, 0, 2);
+    ASSERT_FALSE(found.ident & IDENT_KNOWN);
+    EXPECT_GE(carry(found), 0);
+    EXPECT_EQ(player.pack_count, 1);
+    EXPECT_EQ(inventory[0].number, 7);
+}
+
+TEST_F(InvenTest, OutfitFlasksFromTheKitAndTheClassMakeOneStack)
+{
+    wipe_inventory();
+    outfit_list outfit{};
+    outfit.items[0].k_idx = outfit.items[1].k_idx = static_cast<std::int16_t>(kind(TV_FLASK, 0));
+    outfit.items[0].number = 5;
+    outfit.items[1].number = 4;
+    outfit.items[1].from_class = true;
+    outfit.count = 2;
+    give_outfit(outfit);
+    EXPECT_EQ(player.pack_count, 1);
+    EXPECT_EQ(inventory[0].number, 9);
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/report.h"
 #include "core/term.h"
 #include "core/text.h"
+#include "persist/save_image.h"
 #include "ui/input.h"
 #include "ui/message.h"
 #include "world/game.h"
@@ -68,6 +69,18 @@ bool open_savefile()
         int i = k - 'a';
         if (i >= 0 && i < shown) {
             std::string path = std::string(dir_path(DIR_SAVE)) + path_separator + names[i];
+            // A file this version cannot use is named as such and the list
+            // offered again, instead of ending the program.
+            save_image img;
+            if (!read_savefile_image(path.c_str(), &img)) {
+                term_erase(0, 22, 255);
+                char line[160];
+                format_into(line, sizeof(line), "%s: %s", names[i].c_str(),
+                            img.reason ? img.reason : "セーブファイルが壊れています");
+                put_text_at(TERM_YELLOW, line, 22, 5);
+                press_any_key(23);
+                continue;
+            }
             copy_bounded(savefile_path, path.c_str(), sizeof(savefile_path));
             begin(false);
             return true;

@@ -7,7 +7,8 @@
 # "#status N" the exit status expected (default 0); "#stderr" appends the
 # standard error output to what is compared; "#edit NAME SOURCE" replaces the
 # edit file NAME of the copied data tree with SOURCE (a UTF-8 file, relative
-# to the script's directory) and drops its cache.
+# to the script's directory) and drops its cache; "#save NAME SOURCE" puts
+# the file SOURCE into the copied save directory as NAME.
 # NAME.expected is either the whole output, or, when its first line is
 # "#partial", lines that must all appear in the output in that order.
 # Set DUSKDELVE_BLESS=1 to rewrite a whole-output NAME.expected.
@@ -22,6 +23,9 @@ cp -R "$libdir" "$tmp/lib"
 sed -n 's/^#edit  *//p' "$script" | while read -r name source; do
   iconv -f UTF-8 -t CP932 "$(dirname "$script")/$source" > "$tmp/lib/edit/jp/$name"
   rm -f "$tmp/lib/data/jp/${name%.txt}.raw"
+done
+sed -n 's/^#save  *//p' "$script" | while read -r name source; do
+  cp "$(dirname "$script")/$source" "$tmp/lib/save/$name"
 done
 args=$(sed -n '1s/^#! *//p' "$script")
 status=0

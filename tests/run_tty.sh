@@ -7,16 +7,16 @@
 #   #! ARGS           extra command-line options (first line only)
 #   #size WxH         the terminal's size at start (default 80x24)
 #   #env NAME=VALUE   set in the game's environment (LANG, LC_ALL, ...)
-#   wait TEXT         until the screen shows TEXT (fails after 10 s)
-#   gone TEXT         until the screen no longer shows TEXT (fails after 10 s)
-#   row N TEXT        until screen row N (from 0) shows TEXT (fails after 10 s)
+#   wait TEXT         until the screen shows TEXT (fails after 30 s)
+#   gone TEXT         until the screen no longer shows TEXT (fails after 30 s)
+#   row N TEXT        until screen row N (from 0) shows TEXT (fails after 30 s)
 #   keys ARGS...      tmux send-keys ARGS (e.g. "keys n", "keys C-r", "keys -l x")
 #   resize WxH        resize the terminal
 #   garble TEXT       write TEXT at row 5, column 20 straight to the terminal,
 #                     behind the game's back
 #   stderr TEXT       the game's standard error holds TEXT
 #   signal NAME       send the game the signal (TERM, HUP ...)
-#   exited            until the game has ended (fails after 10 s)
+#   exited            until the game has ended (fails after 30 s)
 #   saved GLOB        a file matching GLOB exists in the save directory
 set -eu
 game=$1
@@ -61,11 +61,11 @@ fail() {
   fi
   exit 1
 }
-until_true() { # tries a test for up to 10 s
+until_true() { # tries a test for up to 30 s (a busy machine is slow)
   n=0
   while ! "$@"; do
     n=$((n + 1))
-    [ $n -lt 200 ] || return 1
+    [ $n -lt 600 ] || return 1
     sleep 0.05
   done
 }

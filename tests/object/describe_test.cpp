@@ -95,6 +95,34 @@ TEST_F(DescribeTest, CombatNumbersAndFeelings)
     EXPECT_EQ(name(sword, DESC_FULL), kind_name(sword) + " (+3, " + dice + ") {@w1, 25%引き}");
 }
 
+TEST_F(DescribeTest, DeviceChargesAndRecharging)
+{
+    struct {
+        int tval, number, pval, timeout;
+        bool known;
+        const char* suffix; // after the combat description
+    } cases[] = {
+        {TV_WAND, 1, 4, 0, true, " (4回分)"},
+        {TV_WAND, 3, 5, 0, true, " (各5回分)"},
+        {TV_STAFF, 2, 7, 0, true, " (各7回分)"},
+        {TV_WAND, 1, 4, 0, false, ""}, // unknown charges are not shown
+        {TV_TALISMAN, 1, 20, 10, true, " (充填中)"},
+        {TV_TALISMAN, 2, 0, 5, true, " (充填中)"},
+        // A stack: as many charging as the time left covers, at most all.
+        {TV_TALISMAN, 3, 10, 15, true, " (2 本充填中)"},
+        {TV_TALISMAN, 3, 10, 100, true, " (3 本充填中)"},
+        {TV_TALISMAN, 1, 20, 0, true, ""},
+    };
+    for (const auto& c : cases) {
+        object_record o = make(c.tval, 0, c.number);
+        if (c.known) mark_object_known(&o);
+        o.pval = static_cast<std::int16_t>(c.pval);
+        o.timeout = static_cast<std::int16_t>(c.timeout);
+        EXPECT_EQ(name(o, DESC_EXTRA), name(o, DESC_COMBAT) + c.suffix)
+            << c.tval << " " << c.number << " " << c.pval << " " << c.timeout;
+    }
+}
+
 TEST_F(DescribeTest, SameSeedDealsSameFlavours)
 {
     std::vector<std::string> first;

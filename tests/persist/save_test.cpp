@@ -13,6 +13,32 @@ TEST_F(SaveTest, SavedGameContinuesExactly)
     make_game();
     ASSERT_GT(monster_max, 1) << "the level has monsters";
     ASSERT_GT(object_max, 1) << "the level has objects";
+    player.fame = 37;
+    player.exp = 850; // below its maximum, with a fraction of a point
+    player.exp_fraction = 40000;
+    player.max_depth = 9;
+    player.searching = 1;
+    player.senses_adjacent = true;
+    // Two kinds whose four knowledge marks are opposite: each mark comes back
+    // from its own bit.
+    struct marks {
+        std::uint8_t aware, tried, squelch, seen;
+    };
+    const int kinds[2] = {find_kind(TV_POTION, 1), find_kind(TV_POTION, 2)};
+    const marks kind_marks[2] = {{0, 1, 0, 0}, {1, 0, 1, 1}};
+    auto set_marks = [&](bool flipped) {
+        for (int i = 0; i < 2; i++) {
+            kind_entry& e = kind_info[kinds[i]];
+            const marks& m = kind_marks[flipped ? 1 - i : i];
+            e.aware = m.aware;
+            e.tried = m.tried;
+            e.squelch = m.squelch;
+            e.seen = m.seen;
+        }
+    };
+    ASSERT_GT(kinds[0], 0);
+    ASSERT_GT(kinds[1], 0);
+    set_marks(false);
     ASSERT_TRUE(save_character());
     EXPECT_FALSE(file_exists((std::string(savefile_path) + ".new").c_str()));
     EXPECT_FALSE(file_exists((std::string(savefile_path) + ".old").c_str()));
@@ -38,10 +64,26 @@ TEST_F(SaveTest, SavedGameContinuesExactly)
     table_index = saved_index;
 
     wipe_game();
+    set_marks(true);
     bool loaded = false;
     ASSERT_TRUE(load_character(&loaded));
     ASSERT_TRUE(loaded);
     EXPECT_TRUE(level_ready);
+    for (int i = 0; i < 2; i++) {
+        const kind_entry& e = kind_info[kinds[i]];
+        EXPECT_EQ(e.aware, kind_marks[i].aware) << "kind " << kinds[i];
+        EXPECT_EQ(e.tried, kind_marks[i].tried) << "kind " << kinds[i];
+        EXPECT_EQ(e.squelch, kind_marks[i].squelch) << "kind " << kinds[i];
+        EXPECT_EQ(e.seen, kind_marks[i].seen) << "kind " << kinds[i];
+    }
+    EXPECT_EQ(player.fame, 37);
+    EXPECT_EQ(player.exp, 850);
+    EXPECT_EQ(player.exp_max, 900);
+    EXPECT_EQ(player.exp_fraction, 40000);
+    EXPECT_EQ(player.max_depth, 9);
+    EXPECT_EQ(player.searching, 1);
+    EXPECT_TRUE(player.senses_adjacent);
+    for (int k : kinds) kind_info[k].aware = kind_info[k].tried = kind_info[k].squelch = kind_info[k].seen = 0;
 
     EXPECT_STREQ(settings.full_name, "Tester");
     EXPECT_STREQ(player.cause_of_death, "(元気に生きている)");

@@ -239,7 +239,7 @@ TEST_F(BonusTest, AHeavyWeaponLosesDiceBlowsAndToHit)
     // Bare hands: the strength table's dice of two sides.
     take_off(INVEN_WIELD);
     compute_bonuses();
-    EXPECT_EQ(player.melee_dice, strength_unarmed_table[10]);
+    EXPECT_EQ(player.melee_dice, 2) << "strength 10 gives two dice";
     EXPECT_EQ(player.melee_sides, 2);
 }
 
@@ -391,16 +391,30 @@ TEST_F(BonusTest, HeavyBodyArmourAndClassArmourLimits)
     wear(INVEN_BODY, mail);
     compute_bonuses();
     EXPECT_TRUE(player.heavy_armour);
-    EXPECT_EQ(player.to_hit, -((28 - 16) / 4 + 1));
+    EXPECT_EQ(player.to_hit, -4) << "12 pounds too many: 12 / 4 + 1";
     EXPECT_EQ(player.armour_cumber, 0);
+    // Every armour slot after the body counts toward the class's limit.
+    for (int slot : {INVEN_OUTER, INVEN_ARM, INVEN_HEAD, INVEN_HANDS, INVEN_FEET}) {
+        wear(slot, item(32, 50));
+        compute_bonuses();
+        EXPECT_EQ(player.armour_cumber, 30) << slot;
+        EXPECT_STREQ(message_text(0), "防具の重さで動きが鈍くなってしまっている。") << slot;
+        take_off(slot);
+        compute_bonuses();
+        EXPECT_EQ(player.armour_cumber, 0) << slot;
+        EXPECT_STREQ(message_text(0), "完全に楽に体を動かせるようになった。") << slot;
+    }
+    // Growing and shrinking without reaching 0 have their own words.
     wear(INVEN_HEAD, item(32, 50));
     compute_bonuses();
-    EXPECT_EQ(player.armour_cumber, 30);
-    EXPECT_STREQ(message_text(0), "防具の重さで動きが鈍くなってしまっている。");
+    wear(INVEN_FEET, item(30, 40));
+    compute_bonuses();
+    EXPECT_EQ(player.armour_cumber, 70);
+    EXPECT_STREQ(message_text(0), "防具の重さでさらに動きが鈍くなってしまっている。");
     take_off(INVEN_HEAD);
     compute_bonuses();
-    EXPECT_EQ(player.armour_cumber, 0);
-    EXPECT_STREQ(message_text(0), "完全に楽に体を動かせるようになった。");
+    EXPECT_EQ(player.armour_cumber, 20);
+    EXPECT_STREQ(message_text(0), "ぐっと楽に体を動かせるようになった。");
 }
 
 TEST(ShiftStat, AddsAndSubtractsWithItsLimits)

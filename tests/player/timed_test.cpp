@@ -449,6 +449,8 @@ TEST_F(TimedTest, TickDiseaseDrainsOrShakes)
 {
     // Over many ticks disease drains some statistic, blinds or dazes; a
     // sustain that applies (one time in two) makes the drain come to nothing.
+    quick_mode = false;
+    table_index = 0;
     seed_complex(5);
     set_stats(15);
     player.stat_effective.fill(15);
@@ -468,6 +470,37 @@ TEST_F(TimedTest, TickDiseaseDrainsOrShakes)
     EXPECT_TRUE(nothing);
     EXPECT_TRUE(blinded);
     EXPECT_TRUE(dazed);
+    quick_mode = true;
+}
+
+TEST_F(TimedTest, TickDiseaseRate)
+{
+    // The roll is a draw below 1000 (below 500 in nightmare mode): 6 of its
+    // values drain a statistic, 1 blinds or dazes, the rest do nothing.
+    struct {
+        bool nightmare;
+        int drains, shakes; // expected out of 200000 ticks
+    } cases[] = {{false, 1200, 200}, {true, 2400, 400}};
+    quick_mode = false;
+    for (const auto& c : cases) {
+        set_option(opt::birth_nightmare_mode, c.nightmare);
+        table_index = 0;
+        seed_complex(11);
+        int drains = 0, shakes = 0;
+        for (int i = 0; i < 200000; i++) {
+            player.diseased = 100;
+            set_stats(15);
+            player.blind = player.stun = player.confused = 0;
+            timed_tick_disease();
+            drains += std::any_of(player.stat_current.begin(), player.stat_current.end(),
+                                  [](int v) { return v < 15; });
+            shakes += player.blind > 0 || player.stun > 0;
+        }
+        EXPECT_NEAR(drains, c.drains, c.drains / 10) << c.nightmare;
+        EXPECT_NEAR(shakes, c.shakes, c.shakes / 4) << c.nightmare;
+    }
+    set_option(opt::birth_nightmare_mode, false);
+    quick_mode = true;
 }
 
 TEST_F(TimedTest, EffectsWindowListsGoodThenBadStates)

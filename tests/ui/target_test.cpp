@@ -88,25 +88,27 @@ TEST_F(TargetTest, ConfusionAndTerrorScramble)
 {
     seed_complex(42);
     quick_mode = false;
+    // A scramble redraws the direction from eight, so one in eight comes back
+    // as it was: a chance of 25, 50 or 75 in 100 changes 1750, 3500 or 5250
+    // directions of 8000.
     struct {
         int confused, afraid;
-        int low, high; // changed directions out of 1000 tries
+        int changed; // expected out of 8000 tries, within 150
     } cases[] = {
-        {0, 0, 0, 0}, {10, 0, 150, 350}, {30, 0, 350, 600}, {60, 0, 550, 800}, {0, 80, 350, 600}, {0, 50, 0, 0},
+        {0, 0, 0}, {10, 0, 1750}, {30, 0, 3500}, {60, 0, 5250}, {0, 80, 3500}, {0, 76, 3500}, {0, 75, 0}, {0, 50, 0},
     };
     for (const auto& c : cases) {
         player.confused = static_cast<std::int16_t>(c.confused);
         player.afraid = static_cast<std::int16_t>(c.afraid);
         int changed = 0;
-        for (int i = 0; i < 1000; i++) {
+        for (int i = 0; i < 8000; i++) {
             int d = 6;
             if (confuse_dir(&d)) {
                 changed++;
                 EXPECT_NE(d, 6);
             }
         }
-        EXPECT_GE(changed, c.low) << c.confused << "/" << c.afraid;
-        EXPECT_LE(changed, c.high) << c.confused << "/" << c.afraid;
+        EXPECT_NEAR(changed, c.changed, 150) << c.confused << "/" << c.afraid;
     }
     player.confused = 1;
     int d = 5;

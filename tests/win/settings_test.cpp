@@ -86,17 +86,21 @@ TEST(WinSettings, ValuesAreBroughtIntoRange)
     struct {
         const char* text;
         int window;
-        int cols, rows, tile_wid, tile_hgt;
+        int cols, rows, tile_wid, tile_hgt, font_wgt;
     } cases[] = {
         // A terminal's size is a byte: 300 columns cannot be held.
-        {"[Term-2]\nNumCols=300\nNumRows=1000\n", 2, 255, 255, 8, 15},
-        {"[Term-2]\nNumCols=0\nNumRows=-4\n", 2, 1, 1, 8, 15},
+        {"[Term-2]\nNumCols=300\nNumRows=1000\n", 2, 255, 255, 8, 15, 0},
+        {"[Term-2]\nNumCols=0\nNumRows=-4\n", 2, 1, 1, 8, 15, 0},
         // The main window has at least 80 x 24 cells.
-        {"[Term-0]\nNumCols=40\nNumRows=10\n", 0, 80, 24, 8, 15},
-        {"[Term-0]\nNumCols=255\nNumRows=70\n", 0, 255, 70, 8, 15},
+        {"[Term-0]\nNumCols=40\nNumRows=10\n", 0, 80, 24, 8, 15, 0},
+        {"[Term-0]\nNumCols=255\nNumRows=70\n", 0, 255, 70, 8, 15, 0},
         // A tile of 0 pixels would divide by zero when the window is sized.
-        {"[Term-1]\nTileWid=0\nTileHgt=-3\n", 1, 80, 24, 1, 1},
-        {"[Term-1]\nTileWid=500\nTileHgt=65\n", 1, 80, 24, 64, 64},
+        {"[Term-1]\nTileWid=0\nTileHgt=-3\n", 1, 80, 24, 1, 1, 0},
+        {"[Term-1]\nTileWid=500\nTileHgt=65\n", 1, 80, 24, 64, 64, 0},
+        // A font weight runs from 0 (any) to 1000 (the heaviest).
+        {"[Term-4]\nFontWgt=1500\n", 4, 80, 24, 8, 15, 1000},
+        {"[Term-4]\nFontWgt=1000\n", 4, 80, 24, 8, 15, 1000},
+        {"[Term-4]\nFontWgt=-7\n", 4, 80, 24, 8, 15, 0},
     };
     for (const auto& c : cases) {
         front_settings s = default_settings();
@@ -106,6 +110,7 @@ TEST(WinSettings, ValuesAreBroughtIntoRange)
         EXPECT_EQ(w.rows, c.rows) << c.text;
         EXPECT_EQ(w.tile_wid, c.tile_wid) << c.text;
         EXPECT_EQ(w.tile_hgt, c.tile_hgt) << c.text;
+        EXPECT_EQ(w.font_wgt, c.font_wgt) << c.text;
     }
     front_settings s = default_settings();
     read_settings(parse("[Grimhal]\nGraphics=7\n[Term-0]\nVisible=0\nFont=\n"), s);

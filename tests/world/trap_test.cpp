@@ -322,16 +322,22 @@ TEST_F(TrapTest, DisarmingOutcomesFollowTheRolls)
     EXPECT_NE(trap_at(5, 15), nullptr);
     remove_trap_at(5, 15);
 
-    grid_flags[6][15] |= grid_seen;
     // A disarm earns experience: give the character a real experience factor.
     player.exp_factor = 100;
     player.lev = player.level_max = 1;
     struct {
         int skill;
+        bool lit; // whether the player's own grid is in view
         int removed_low, removed_high; // successes in 200
-    } cases[] = {{100, 190, 200}, {50, 80, 120}, {0, 0, 12}};
+    } cases[] = {
+        {100, true, 190, 200}, {50, true, 80, 120}, {0, true, 0, 12},
+        // In the dark the skill counts a tenth: 100 disarms like 10.
+        {100, false, 6, 32},
+    };
     for (const auto& c : cases) {
         player.skill_disarm = static_cast<std::int16_t>(c.skill);
+        if (c.lit) grid_flags[6][15] |= grid_seen;
+        else grid_flags[6][15] &= static_cast<std::uint8_t>(~grid_seen);
         quick_sequence seq(4242);
         int removed = 0, failed = 0, set_off = 0;
         for (int i = 0; i < 200; i++) {

@@ -20,7 +20,7 @@ struct DeathTest : MonsterTest {
         MonsterTest::SetUp();
         player.exp_factor = 100;
         player.lev = player.level_max = 10;
-        player.exp = player.exp_max = static_cast<std::int32_t>(experience_for_level(9, 100)); // 380
+        player.exp = player.exp_max = 380; // exactly level 10
         player.exp_fraction = 0;
         player.fame = 0;
     }
@@ -157,14 +157,17 @@ TEST_F(DeathTest, KillExperienceKeepsItsFractionUntilItCarries)
         // 13107/65536 a kill: five kills stay just short of a point, the sixth carries.
         EXPECT_EQ(player.exp, start + (kill == 6 ? 1 : 0)) << kill;
     }
-    // A unique's kill is a whole-point affair at this level and adds fame.
-    EXPECT_EQ(monster_exp(6, 0, 1).whole, 200 / 10);
-    EXPECT_EQ(monster_exp(7, 1, 0).whole, 10 * 150 / 100 / 10) << "the ego's experience percent applies";
+    // The chief Garm is worth 200 points: 20 at level 10.
+    EXPECT_EQ(monster_exp(6, 0, 1).whole, 20);
+    EXPECT_EQ(monster_exp(6, 0, 1).thousandths, 0);
+    // The fighter's 10 points with the veteran's 150 percent: 15, so 1.5 at level 10.
+    EXPECT_EQ(monster_exp(7, 1, 0).whole, 1) << "the ego's experience percent applies";
+    EXPECT_EQ(monster_exp(7, 1, 0).thousandths, 500);
 }
 
 TEST_F(DeathTest, LevelsFollowExperienceBothWays)
 {
-    const std::int32_t twelve = static_cast<std::int32_t>(experience_for_level(11, 100));
+    const std::int32_t twelve = 650; // level 12 with an experience factor of 100
     add_experience(twelve - player.exp);
     EXPECT_EQ(player.lev, 12);
     EXPECT_EQ(player.level_max, 12);
@@ -290,10 +293,10 @@ TEST_F(DeathTest, LevelFormsChangeOnNewLevelsOnlyAndAngelsHalveGoodKills)
     p_race_info = races;
     player.race = 0;
     player.lev = player.level_max = 4;
-    player.exp = player.exp_max = static_cast<std::int32_t>(experience_for_level(3, 100));
+    player.exp = player.exp_max = 45; // exactly level 4
     player.racial_power_timer = 30;
 
-    add_experience(static_cast<std::int32_t>(experience_for_level(4, 100)) - player.exp);
+    add_experience(70 - player.exp); // level 5 needs 70
     EXPECT_EQ(player.lev, 5);
     EXPECT_TRUE(said("聖なる力があなたの体を通して流れた。", 20));
     EXPECT_TRUE(said("あなたは暁翼に変化した！", 20));

@@ -69,49 +69,51 @@ TEST_F(MoveTest, TheWalkTestNamesWhatIsInTheWay)
     EXPECT_TRUE(walk_test(4));
 }
 
-TEST_F(MoveTest, RunningFollowsACorridorToItsEnd)
+TEST_F(MoveTest, RunningStopsWhereThePathOpensOrEnds)
 {
-    make_level({
-        "##########",
-        "#@....####",
-        "#####.####",
-        "#####....#",
-        "##########",
-    });
-    EXPECT_EQ(run(6), 9);
-    EXPECT_EQ(player.pos_y, 3);
-    EXPECT_EQ(player.pos_x, 8);
-}
-
-TEST_F(MoveTest, RunningStopsInTheDoorwayOfARoom)
-{
-    make_level({
-        "###########",
-        "#.........#",
-        "#.........#",
-        "#.........#",
-        "#####.#####",
-        "#####.#####",
-        "#####@#####",
-        "###########",
-    });
-    run(8);
-    EXPECT_EQ(player.pos_y, 4);
-    EXPECT_EQ(player.pos_x, 5);
-}
-
-TEST_F(MoveTest, RunningAcrossARoomStopsAtItsWall)
-{
-    make_level({
-        "#########",
-        "#.......#",
-        "#@......#",
-        "#.......#",
-        "#########",
-    });
-    run(6);
-    EXPECT_EQ(player.pos_y, 2);
-    EXPECT_EQ(player.pos_x, 7);
+    struct {
+        const char* what;
+        std::vector<std::string> rows;
+        int dir;
+        int steps, y, x; // where the run stops, after how many steps
+    } cases[] = {
+        {"a corridor is followed round its bends to its end",
+         {
+             "##########",
+             "#@....####",
+             "#####.####",
+             "#####....#",
+             "##########",
+         },
+         6, 9, 3, 8},
+        {"a run up a corridor stops in the doorway of a room",
+         {
+             "###########",
+             "#.........#",
+             "#.........#",
+             "#.........#",
+             "#####.#####",
+             "#####.#####",
+             "#####@#####",
+             "###########",
+         },
+         8, 2, 4, 5},
+        {"a run across a room stops at its far wall",
+         {
+             "#########",
+             "#.......#",
+             "#@......#",
+             "#.......#",
+             "#########",
+         },
+         6, 6, 2, 7},
+    };
+    for (const auto& c : cases) {
+        make_level(c.rows);
+        EXPECT_EQ(run(c.dir), c.steps) << c.what;
+        EXPECT_EQ(player.pos_y, c.y) << c.what;
+        EXPECT_EQ(player.pos_x, c.x) << c.what;
+    }
 }
 
 TEST_F(MoveTest, CuttingCornersTakesTheDiagonal)

@@ -125,18 +125,20 @@ TEST_F(PointsTest, SpellPointsFromSpellStatisticsAndBooks)
     classes[0].book_factor[0] = 1;
     player.stat_effective[A_INT] = 18;
     player.lev = 10;
+    // Index 18 gives 55 spell points (38 more with the extra-mana flag) for 25
+    // levels of spell use; ten levels give 55 * 10 / 25 = 22, and one more.
     recompute_mana();
-    EXPECT_EQ(player.max_sp, mana_table[18] * 10 / 25 + 1);
+    EXPECT_EQ(player.max_sp, 23);
 
     classes[0].flags = CLASSFLAG_EXTRA_MANA;
     recompute_mana();
-    EXPECT_EQ(player.max_sp, (mana_table[18] + extra_mana_table[18]) * 10 / 25 + 1);
+    EXPECT_EQ(player.max_sp, 38) << "93 * 10 / 25 = 37, and one more";
 
     // A later book (level value 3) gives fewer levels of spell use.
     classes[0].flags = 0;
     classes[0].book_factor[0] = 3;
     recompute_mana();
-    EXPECT_EQ(player.max_sp, mana_table[18] * 8 / 25 + 1);
+    EXPECT_EQ(player.max_sp, 18) << "eight levels: 55 * 8 / 25 = 17, and one more";
 
     // No books and no songs: no spell points at all.
     classes[0].books[0] = 0;
@@ -146,5 +148,5 @@ TEST_F(PointsTest, SpellPointsFromSpellStatisticsAndBooks)
     // Songs count the character level.
     classes[0].flags = CLASSFLAG_MUSIC;
     recompute_mana();
-    EXPECT_EQ(player.max_sp, mana_table[18] * 10 / 25 + 1);
+    EXPECT_EQ(player.max_sp, 23);
 }

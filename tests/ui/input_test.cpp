@@ -27,32 +27,29 @@ struct InputTest : GameFixture {
 
 } // namespace
 
-TEST_F(InputTest, LongestMacroWinsAndPausesEndTheTrigger)
+TEST_F(InputTest, MacrosExpandTheLongestTriggerOnce)
 {
-    add_macro("ab", "X");
-    add_macro("abc", "Y");
-    keys("ab");
-    EXPECT_EQ(read_all(), "X") << "a then b and a pause runs the shorter trigger";
-    input_closed = false;
-    keys("abc");
-    EXPECT_EQ(read_all(), "Y");
-    input_closed = false;
-    keys("abd");
-    EXPECT_EQ(read_all(), "Xd") << "keys beyond the trigger come after the action";
-}
-
-TEST_F(InputTest, KeysThatFitNoTriggerComeBackInOrder)
-{
-    add_macro("ab", "X");
-    keys("aq");
-    EXPECT_EQ(read_all(), "aq");
-}
-
-TEST_F(InputTest, ActionIsNotExpandedAgain)
-{
-    add_macro("a", "aa");
-    keys("ab");
-    EXPECT_EQ(read_all(), "aab");
+    struct {
+        const char* triggers[2]; // with their actions below; nullptr: none
+        const char* actions[2];
+        const char* typed;
+        const char* read;
+        const char* why;
+    } cases[] = {
+        {{"ab", "abc"}, {"X", "Y"}, "ab", "X", "a then b and a pause runs the shorter trigger"},
+        {{"ab", "abc"}, {"X", "Y"}, "abc", "Y", "the longest trigger wins"},
+        {{"ab", "abc"}, {"X", "Y"}, "abd", "Xd", "keys beyond the trigger come after the action"},
+        {{"ab", nullptr}, {"X", nullptr}, "aq", "aq", "keys that fit no trigger come back in order"},
+        {{"a", nullptr}, {"aa", nullptr}, "ab", "aab", "an action is not expanded again"},
+    };
+    for (const auto& c : cases) {
+        free_macros();
+        for (int i = 0; i < 2; i++)
+            if (c.triggers[i]) add_macro(c.triggers[i], c.actions[i]);
+        input_closed = false;
+        keys(c.typed);
+        EXPECT_EQ(read_all(), c.read) << c.why;
+    }
 }
 
 TEST_F(InputTest, SpecialSequenceIsSwallowedWithoutAMacro)

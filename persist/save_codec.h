@@ -88,3 +88,30 @@ struct save_reader {
         if (size) buf[n] = 0;
     }
 };
+
+// Makes the two closing checks of a whole file (its last eight bytes) agree
+// with what precedes them, through the byte coding: a file damaged inside
+// then reaches the reader's other checks. For the tests and the soak.
+inline void reseal_savefile(std::vector<std::uint8_t>& b)
+{
+    if (b.size() < 12) return;
+    const std::size_t end = b.size() - 8;
+    std::uint8_t prev = b[3];
+    std::uint32_t values = 0, stored = 0;
+    for (std::size_t i = 4; i < end; i++) {
+        values += static_cast<std::uint8_t>(b[i] ^ prev);
+        stored += b[i];
+        prev = b[i];
+    }
+    auto put = [&](std::size_t at, std::uint32_t v) {
+        for (int k = 0; k < 4; k++) {
+            const std::uint8_t s = static_cast<std::uint8_t>(prev ^ (v >> (8 * k)));
+            b[at + k] = s;
+            stored += s;
+            prev = s;
+        }
+    };
+    put(end, values);
+    const std::uint32_t stored_before = stored;
+    put(end + 4, stored_before);
+}

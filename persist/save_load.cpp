@@ -18,6 +18,7 @@
 #include "player/tables.h"
 #include "town/store.h"
 #include "ui/message.h"
+#include "world/cave.h"
 #include "world/game.h"
 
 #include <cstdarg>
@@ -598,6 +599,12 @@ bool read_level(save_reader& r, save_image* img)
             note(img, "地形情報が異常です！");
             return false;
         }
+    // The player never stands inside a wall or outside the map's terrain.
+    const int under = img->grid_feat_layer[static_cast<std::size_t>(py) * static_cast<std::size_t>(width) + px];
+    if (under == FEAT_NONE || feat_is_wall(under)) {
+        note_format(img, "プレイヤーが通れない地形(%d)の上にいます！", under);
+        return false;
+    }
     if (!read_rooms(r, img)) return false;
 
     // Objects. Held objects name their holder, checked once the monsters are read.

@@ -11,7 +11,7 @@
 //   soak LIBDIR [--seeds N] [--first S] [--segments J] [--keys K] [--seconds T] [--out DIR]
 //   soak LIBDIR --replay SCRIPT
 //   soak LIBDIR --kill-saves N      (kill -9 during saves; every savefile must load)
-//   soak LIBDIR --damage N          (damaged savefiles: refused, or loaded whole)
+//   soak LIBDIR --damage N [--out DIR] (damaged savefiles: refused, or loaded whole)
 //
 // Exit status: 0 when everything held, 1 when something failed, 2 for usage.
 #include "core/file.h"
@@ -23,8 +23,10 @@
 #include "frontend/start_screen.h"
 #include "persist/pref.h"
 #include "persist/save.h"
+#include "persist/save_codec.h"
 #include "persist/save_image.h"
 #include "player/player.h"
+#include "town/store.h"
 #include "ui/command.h"
 #include "ui/input.h"
 #include "ui/options.h"
@@ -180,10 +182,11 @@ std::string next_burst()
             std::fprintf(stderr, "soak: the game did not come back to the command prompt\n");
             fail_segment(SEGMENT_STUCK);
         }
-        // Escape leaves menus and prompts; a question whether to leave
-        // wants a yes, a -more- a return; control-X ends character creation.
+        // Escape leaves menus, prompts and buildings (whose command prompt
+        // refuses control-X); a question whether to leave wants a yes, a
+        // -more- a return; control-X ends character creation.
         const int r = pick(10);
-        if (waiting_for_command) key = 24;
+        if (waiting_for_command) key = current_building >= 0 ? ESCAPE : 24;
         else if (!character_ready) key = r < 4 ? 24 : r < 8 ? ESCAPE : '\r';
         else key = r < 6 ? ESCAPE : r < 8 ? 'y' : '\r';
     }
@@ -191,10 +194,15 @@ std::string next_burst()
     return std::string(1, static_cast<char>(key));
 }
 
+// A game that asks for no key for this long is stuck in a loop of its own:
+// the alarm ends the segment, and the seed fails with its key script.
+constexpr unsigned hang_seconds = 300;
+
 int soak_extra(int code, int value)
 {
     if (code != TERM_XTRA_EVENT || value == 0) return 0;
     if (term_key_count() > 0) return 0;
+    alarm(hang_seconds);
     // Between commands the game must hold together (inside one, a -more-
     // may wait while an object is half moved).
     if (const char* fault = waiting_for_command ? game_invariant_fault() : nullptr) {
@@ -235,6 +243,7 @@ void soak_warn(const char* text)
                                      unsigned budget, std::FILE* log, const std::vector<std::string>* script)
 {
     set_warn_hook(soak_warn);
+    alarm(hang_seconds);
     source.rng.seed(seed * 1009u + segment);
     source.log = log;
     source.script = script;
@@ -287,6 +296,7 @@ const char* status_text(int status)
     case SEGMENT_SAVE: return "a failed save";
     case SEGMENT_INVARIANT: return "an invariant fault";
     case SEGMENT_STUCK: return "a game that did not end";
+    case 128 + SIGALRM: return "a game that asked for no key for five minutes";
     default: return status >= 128 ? "a signal" : "an unexpected exit";
     }
 }
@@ -489,7 +499,10 @@ int run_kill_saves(unsigned kills)
 
 // Damages a good savefile at random (bytes changed, cut, added, moved) and
 // reads it: each must be refused, or loaded into a game that holds together.
-int run_damage(unsigned count)
+// Every other file has its closing checks made to agree with the damage, so
+// that it reaches the reader's checks of counts, indices and ranges. A file
+// loaded with a fault is kept in the out directory.
+int run_damage(unsigned count, const std::string& out)
 {
     const std::string savefile = std::string(dir_path(DIR_SAVE)) + "/damaged";
     if (!make_soak_savefile(savefile, 7)) {
@@ -515,9 +528,11 @@ int run_damage(unsigned count)
             break;
         }
         }
+        std::vector<std::uint8_t> file(bad.begin(), bad.end());
+        if (n % 2) reseal_savefile(file);
         save_image img;
         begin_save_image(&img);
-        if (!decode_savefile(reinterpret_cast<const std::uint8_t*>(bad.data()), bad.size(), &img)) {
+        if (!decode_savefile(file.data(), file.size(), &img)) {
             refused++;
             continue;
         }
@@ -527,9 +542,7 @@ int run_damage(unsigned count)
         const pid_t child = fork();
         if (child == 0) {
             if (!apply_save_image(img)) _exit(1);
-            // Between commands the game must hold together (inside one, a -more-
-    // may wait while an object is half moved).
-    if (const char* fault = waiting_for_command ? game_invariant_fault() : nullptr) {
+            if (const char* fault = img.has_level ? game_invariant_fault() : nullptr) {
                 std::fprintf(stderr, "soak: invariant after loading damaged file %u: %s\n", n, fault);
                 _exit(2);
             }
@@ -537,8 +550,18 @@ int run_damage(unsigned count)
         }
         int status = 0;
         waitpid(child, &status, 0);
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) loaded_whole++;
-        else faulty++;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            loaded_whole++;
+            continue;
+        }
+        faulty++;
+        const std::string kept = out + "/damaged-" + std::to_string(n);
+        if (std::FILE* f = std::fopen(kept.c_str(), "wb")) {
+            std::fwrite(file.data(), 1, file.size(), f);
+            std::fclose(f);
+            std::printf("soak: damaged file %u loaded with a fault (status %d), kept as %s\n", n, status,
+                        kept.c_str());
+        }
     }
     std::printf("soak: %u damaged savefiles: %u refused, %u loaded whole, %u loaded with a fault\n", count,
                 refused, loaded_whole, faulty);
@@ -551,7 +574,7 @@ int run_damage(unsigned count)
                  "usage: soak LIBDIR [--seeds N] [--first S] [--segments J] [--keys K] [--seconds T] [--out DIR]\n"
                  "       soak LIBDIR --replay SCRIPT\n"
                  "       soak LIBDIR --kill-saves N\n"
-                 "       soak LIBDIR --damage N\n");
+                 "       soak LIBDIR --damage N [--out DIR]\n");
     std::exit(2);
 }
 
@@ -604,6 +627,6 @@ int main(int argc, char** argv)
 
     if (!replay.empty()) return run_replay(replay);
     if (kills) return run_kill_saves(kills);
-    if (damage) return run_damage(damage);
+    if (damage) return run_damage(damage, o.out);
     return run_soak(o);
 }

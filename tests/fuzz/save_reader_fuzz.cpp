@@ -8,36 +8,11 @@
 #include <vector>
 
 #include "tests/fuzz/fuzz_game.h"
+#include "persist/save_codec.h"
 #include "persist/save_image.h"
 #include "world/invariants.h"
 
 namespace {
-
-// Rewrites the last eight bytes as the value and stored-byte sums of what
-// precedes them, through the file's byte coding.
-void reseal(std::vector<std::uint8_t>& b)
-{
-    if (b.size() < 12) return;
-    const std::size_t end = b.size() - 8;
-    std::uint8_t prev = b[3];
-    std::uint32_t values = 0, stored = 0;
-    for (std::size_t i = 4; i < end; i++) {
-        values += static_cast<std::uint8_t>(b[i] ^ prev);
-        stored += b[i];
-        prev = b[i];
-    }
-    auto put = [&](std::size_t at, std::uint32_t v) {
-        for (int k = 0; k < 4; k++) {
-            const std::uint8_t s = static_cast<std::uint8_t>(prev ^ (v >> (8 * k)));
-            b[at + k] = s;
-            stored += s;
-            prev = s;
-        }
-    };
-    put(end, values);
-    const std::uint32_t stored_so_far = stored;
-    put(end + 4, stored_so_far);
-}
 
 void read_one(const std::uint8_t* data, std::size_t size)
 {
@@ -60,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     read_one(data, size);
     std::vector<std::uint8_t> sealed(data, data + size);
-    reseal(sealed);
+    reseal_savefile(sealed);
     read_one(sealed.data(), sealed.size());
     return 0;
 }

@@ -339,6 +339,10 @@ TEST_F(SaveTest, OutOfRangeIndicesAreRefused)
              quest_info[0].target = 30000;
          },
          "クエスト情報が異常です！"},
+        {"player inside a wall", [] { grid_feat[player.pos_y][player.pos_x] = FEAT_WALL_EXTRA; },
+         "プレイヤーが通れない地形("},
+        {"player off the map's terrain", [] { grid_feat[player.pos_y][player.pos_x] = FEAT_NONE; },
+         "プレイヤーが通れない地形(0)"},
         {"class", [] { player.pclass = 200; }, "無効なプレイヤーの職業(200)です。"},
         {"race", [] { player.race = 200; }, "無効なプレイヤーの種族(200)です。"},
     };

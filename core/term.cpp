@@ -613,9 +613,16 @@ int term_cursor_visible(bool* visible)
 
 int term_size(int* width, int* height)
 {
-    *width = term_current->width;
-    *height = term_current->height;
+    const term_extent e = term_extent_of();
+    *width = e.width;
+    *height = e.height;
     return 0;
+}
+
+term_extent term_extent_of(const terminal* t)
+{
+    if (!t) return {80, 24};
+    return {t->width, t->height};
 }
 
 int term_cursor_pos(int* x, int* y)

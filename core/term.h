@@ -160,6 +160,12 @@ int term_draw_tile(int x, int y, std::uint8_t attr, std::uint8_t ch, std::uint8_
 
 int term_cursor_visible(bool* visible);
 int term_size(int* width, int* height);
+// The width and height of a terminal in cells: the current one unless
+// another is named; 80 x 24 while there is none.
+struct term_extent {
+    int width, height;
+};
+term_extent term_extent_of(const terminal* t = term_current);
 int term_cursor_pos(int* x, int* y); // 1 when the cursor is unusable
 int term_cell(int x, int y, std::uint8_t* attr, std::uint8_t* ch);
 

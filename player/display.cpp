@@ -52,21 +52,7 @@ constexpr int COL_SPEED = 49;
 constexpr int COL_STUDY = 59;
 constexpr int COL_DEPTH = 70;
 
-int screen_height()
-{
-    int w = 80, h = 24;
-    term_size(&w, &h);
-    return h;
-}
-
-int screen_width()
-{
-    int w = 80, h = 24;
-    term_size(&w, &h);
-    return w;
-}
-
-int status_row() { return screen_height() - 1; }
+int status_row() { return term_extent_of().height - 1; }
 
 void put(std::uint8_t colour, const char* text, int row, int col) { term_put_text(col, row, -1, colour, text); }
 
@@ -260,7 +246,7 @@ void show_experience()
 
 void show_experience_bar()
 {
-    int width = screen_width();
+    int width = term_extent_of().width;
     if (width < 82) return;
     int row = status_row();
     int cells = width - 80;

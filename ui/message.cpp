@@ -52,13 +52,6 @@ void push_entry(std::uint16_t pos, int type)
     msg_log.next = static_cast<std::uint16_t>((msg_log.next + 1) % MESSAGE_LOG_MAX);
 }
 
-int screen_width()
-{
-    int w = 80, h = 24;
-    if (term_current) term_size(&w, &h);
-    return w;
-}
-
 // Waits for the player to acknowledge the message line at column x.
 void wait_more(int x)
 {
@@ -77,7 +70,7 @@ void wait_more(int x)
 void show_message(int type, const char* text)
 {
     if (!message_shown) message_column = 0;
-    int width = screen_width();
+    int width = term_extent_of().width;
     int n = text ? static_cast<int>(std::strlen(text)) : 0;
     if (message_shown && (!text || width - 8 < message_column + n)) {
         wait_more(message_column);

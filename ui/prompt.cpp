@@ -20,20 +20,6 @@ std::FILE* dump_file = nullptr;
 
 namespace {
 
-int term_w()
-{
-    int w, h;
-    term_size(&w, &h);
-    return w;
-}
-
-int term_h()
-{
-    int w, h;
-    term_size(&w, &h);
-    return h;
-}
-
 // The byte position of the character before position pos of text.
 int previous_char(const char* text, int pos)
 {
@@ -64,7 +50,7 @@ void print_at(const char* text, int row, int col) { print_at(TERM_WHITE, text, r
 
 void erase_rows_from(int row)
 {
-    for (int y = row; y < term_h(); y++) term_erase(0, y, 255);
+    for (int y = row; y < term_extent_of().height; y++) term_erase(0, y, 255);
 }
 
 bool ask_yes_no(const char* prompt)
@@ -209,8 +195,8 @@ void pop_screen()
 
 void wrapped_text(std::uint8_t colour, const char* text)
 {
-    int w = term_w();
-    int h = term_h();
+    int w = term_extent_of().width;
+    int h = term_extent_of().height;
     int wrap = (text_wrap_width >= 1 && text_wrap_width <= w) ? text_wrap_width : w;
     int margin = text_left_margin;
     int x, y;

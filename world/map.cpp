@@ -182,17 +182,6 @@ void add_occupant(int y, int x, glyph& g)
     }
 }
 
-void screen_size(int* cols, int* rows)
-{
-    if (term_screen) {
-        *cols = term_screen->width;
-        *rows = term_screen->height;
-    } else {
-        *cols = 80;
-        *rows = 24;
-    }
-}
-
 void queue_glyph(int sx, int sy, int y, int x)
 {
     std::uint8_t a, c, ba, bc;
@@ -235,16 +224,12 @@ void grid_glyph(int y, int x, std::uint8_t* attr, std::uint8_t* ch, std::uint8_t
 
 int panel_rows()
 {
-    int cols, rows;
-    screen_size(&cols, &rows);
-    return rows - 2;
+    return term_extent_of(term_screen).height - 2;
 }
 
 int panel_cols()
 {
-    int cols, rows;
-    screen_size(&cols, &rows);
-    return cols - 14;
+    return term_extent_of(term_screen).width - 14;
 }
 
 void redraw_grid(int y, int x)

@@ -245,6 +245,19 @@ TEST_F(TermTest, ResizeKeepsTopLeftAndClamps)
     EXPECT_EQ(term_resize(80, 24), -1);
 }
 
+TEST_F(TermTest, ExtentOfTheCurrentANamedOrNoTerminal)
+{
+    terminal other{};
+    ASSERT_EQ(term_create(&other, 100, 30, 8), 0);
+    EXPECT_EQ(term_extent_of().width, 20) << "the current terminal";
+    EXPECT_EQ(term_extent_of().height, 4);
+    EXPECT_EQ(term_extent_of(&other).width, 100);
+    EXPECT_EQ(term_extent_of(&other).height, 30);
+    EXPECT_EQ(term_extent_of(nullptr).width, 80) << "no terminal: the smallest screen the game runs in";
+    EXPECT_EQ(term_extent_of(nullptr).height, 24);
+    term_destroy(&other);
+}
+
 TEST_F(TermTest, ActivationEvents)
 {
     terminal other;

@@ -73,38 +73,19 @@ int parse_limits_line(char* line, info_header* head)
     return PARSE_UNKNOWN_LINE;
 }
 
-namespace {
-
 // The special artifacts must lie inside the artifact array.
-int limits_end(info_header* head)
+int finish_limits(info_header* head)
 {
     const auto* rec = static_cast<const limits_entry*>(head->records);
     if (rec && rec->first_normal_artifact > rec->artifact_count) return PARSE_OUT_OF_RANGE;
     return PARSE_OK;
 }
 
-bool limits_check(const void* record, const info_header*)
+bool check_limits(const void* record, const info_header*)
 {
     const auto* rec = static_cast<const limits_entry*>(record);
     if (rec->first_normal_artifact > rec->artifact_count) return false;
     for (const auto& k : limits_keys)
         if (rec->*k.field > k.most) return false;
     return true;
-}
-
-} // namespace
-
-void init_limits_header()
-{
-    limits = nullptr;
-    init_info_header(&limits_head, 1, sizeof(limits_entry), parse_limits_line, limits_end,
-                     limits_check);
-}
-
-int load_limits()
-{
-    init_limits_header();
-    load_info_file("limits", &limits_head);
-    limits = static_cast<const limits_entry*>(limits_head.records);
-    return 0;
 }

@@ -44,12 +44,9 @@ inline constexpr int stores_count = 10;
 // loader sizes its array from it and its pools while compiling.
 extern const limits_entry* limits;
 
-// The limits file's header and parser.
+// The limits file's header, parser and checks (the edit file table in
+// data/init.h loads it).
 extern info_header limits_head;
 int parse_limits_line(char* line, info_header* head);
-
-// Prepares limits_head for loading.
-void init_limits_header();
-
-// Loads the limits file (fatal on error) and sets `limits`.
-int load_limits();
+int finish_limits(info_header* head);
+bool check_limits(const void* record, const info_header* head);

@@ -168,16 +168,12 @@ int parse_monster_line(char* line, info_header* head)
 
 // --- unique -----------------------------------------------------------------------
 
-namespace {
-
 // A unique is built on its race: the record must have had its R: line.
 int finish_unique(info_header* head)
 {
     const unique_entry* rec = current_record<unique_entry>(head);
     return rec && rec->race == 0 ? PARSE_SYNTAX : PARSE_OK;
 }
-
-} // namespace
 
 int parse_unique_line(char* line, info_header* head)
 {
@@ -257,9 +253,7 @@ int parse_ego_mon_line(char* line, info_header* head)
     }
 }
 
-// --- record checks and loading -----------------------------------------------------
-
-namespace {
+// --- record checks ---------------------------------------------------------------
 
 bool check_monster(const void* record, const info_header* head)
 {
@@ -285,46 +279,6 @@ bool check_ego_mon(const void* record, const info_header* head)
     const auto* r = static_cast<const ego_mon_entry*>(record);
     return pool_offset_ok(head->name_pool_size, r->name) &&
            pool_offset_ok(head->name_pool_size, r->display_name);
-}
-
-} // namespace
-
-void init_monster_header()
-{
-    init_info_header(&monster_head, limits ? limits->monster_count : 0, sizeof(monster_entry),
-                     parse_monster_line, nullptr, check_monster);
-}
-
-void init_unique_header()
-{
-    init_info_header(&unique_head, limits ? limits->unique_count : 0, sizeof(unique_entry),
-                     parse_unique_line, finish_unique, check_unique);
-}
-
-void init_ego_mon_header()
-{
-    init_info_header(&ego_mon_head, limits ? limits->ego_mon_count : 0, sizeof(ego_mon_entry),
-                     parse_ego_mon_line, nullptr, check_ego_mon);
-}
-
-void bind_monsters()
-{
-    monster_info = static_cast<monster_entry*>(monster_head.records);
-    monster_name_pool = monster_head.name_pool;
-    monster_text_pool = monster_head.text_pool;
-}
-
-void bind_uniques()
-{
-    unique_info = static_cast<unique_entry*>(unique_head.records);
-    unique_name_pool = unique_head.name_pool;
-    unique_text_pool = unique_head.text_pool;
-}
-
-void bind_ego_mons()
-{
-    ego_mon_info = static_cast<ego_mon_entry*>(ego_mon_head.records);
-    ego_mon_name_pool = ego_mon_head.name_pool;
 }
 
 void count_uniques_per_race()

@@ -101,16 +101,15 @@ extern char* unique_text_pool;
 extern ego_mon_entry* ego_mon_info;
 extern char* ego_mon_name_pool;
 
+// The line parsers, the unique's end-of-record check and the cache record
+// checks (the edit file table in data/init.h names them).
 int parse_monster_line(char* line, info_header* head);
 int parse_unique_line(char* line, info_header* head);
 int parse_ego_mon_line(char* line, info_header* head);
-
-void init_monster_header();
-void init_unique_header();
-void init_ego_mon_header();
-void bind_monsters();
-void bind_uniques();
-void bind_ego_mons();
+int finish_unique(info_header* head);
+bool check_monster(const void* record, const info_header* head);
+bool check_unique(const void* record, const info_header* head);
+bool check_ego_mon(const void* record, const info_header* head);
 
 // Sets each race's uniques_left to the number of unique records naming it
 // (start-up, once every file is loaded).

@@ -165,16 +165,12 @@ int parse_kind_line(char* line, info_header* head)
     }
 }
 
-namespace {
-
 bool check_kind(const void* record, const info_header* head)
 {
     const auto* r = static_cast<const kind_entry*>(record);
     return names_ok(head, r->name, r->display_name) && r->default_attr < 16 &&
            in_range(r->activation, 0, EFFECT_COUNT - 1);
 }
-
-} // namespace
 
 // --- artifact ---------------------------------------------------------------------
 
@@ -243,8 +239,6 @@ int parse_artifact_line(char* line, info_header* head)
     }
 }
 
-namespace {
-
 bool check_artifact(const void* record, const info_header* head)
 {
     const auto* r = static_cast<const artifact_entry*>(record);
@@ -252,8 +246,6 @@ bool check_artifact(const void* record, const info_header* head)
            (r->prefix == 0 || r->prefix < prefix_bound(r->tval)) &&
            in_range(r->activation, 0, EFFECT_COUNT - 1);
 }
-
-} // namespace
 
 // --- ego_item ---------------------------------------------------------------------
 // parse_state[0]: T: lines of the current record.
@@ -329,15 +321,11 @@ int parse_ego_item_line(char* line, info_header* head)
     }
 }
 
-namespace {
-
 bool check_ego_item(const void* record, const info_header* head)
 {
     const auto* r = static_cast<const ego_item_entry*>(record);
     return names_ok(head, r->name, r->display_name) && r->ability_kind <= EGO_ABILITY_HIGH_RESIST;
 }
-
-} // namespace
 
 // --- w_prefix and a_prefix ---------------------------------------------------------
 
@@ -406,75 +394,13 @@ int parse_prefix_line(char* line, info_header* head, bool weapon)
     }
 }
 
+} // namespace
+
 bool check_prefix(const void* record, const info_header* head)
 {
     const auto* r = static_cast<const prefix_entry*>(record);
     return names_ok(head, r->name, r->display_name) && r->attr < 16;
 }
 
-} // namespace
-
 int parse_w_prefix_line(char* line, info_header* head) { return parse_prefix_line(line, head, true); }
 int parse_a_prefix_line(char* line, info_header* head) { return parse_prefix_line(line, head, false); }
-
-// --- loading ----------------------------------------------------------------------
-
-void init_kind_header()
-{
-    init_info_header(&kind_head, limits ? limits->kind_count : 0, sizeof(kind_entry),
-                     parse_kind_line, nullptr, check_kind);
-}
-
-void init_artifact_header()
-{
-    init_info_header(&artifact_head, limits ? limits->artifact_count : 0, sizeof(artifact_entry),
-                     parse_artifact_line, nullptr, check_artifact);
-}
-
-void init_ego_item_header()
-{
-    init_info_header(&ego_item_head, limits ? limits->ego_item_count : 0, sizeof(ego_item_entry),
-                     parse_ego_item_line, nullptr, check_ego_item);
-}
-
-void init_w_prefix_header()
-{
-    init_info_header(&w_prefix_head, limits ? limits->w_prefix_count : 0, sizeof(prefix_entry),
-                     parse_w_prefix_line, nullptr, check_prefix);
-}
-
-void init_a_prefix_header()
-{
-    init_info_header(&a_prefix_head, limits ? limits->a_prefix_count : 0, sizeof(prefix_entry),
-                     parse_a_prefix_line, nullptr, check_prefix);
-}
-
-void bind_kinds()
-{
-    kind_info = static_cast<kind_entry*>(kind_head.records);
-    kind_name_pool = kind_head.name_pool;
-}
-
-void bind_artifacts()
-{
-    artifact_info = static_cast<artifact_entry*>(artifact_head.records);
-    artifact_name_pool = artifact_head.name_pool;
-}
-
-void bind_ego_items()
-{
-    ego_item_info = static_cast<ego_item_entry*>(ego_item_head.records);
-    ego_item_name_pool = ego_item_head.name_pool;
-}
-
-void bind_w_prefixes()
-{
-    w_prefix_info = static_cast<prefix_entry*>(w_prefix_head.records);
-    w_prefix_name_pool = w_prefix_head.name_pool;
-}
-
-void bind_a_prefixes()
-{
-    a_prefix_info = static_cast<prefix_entry*>(a_prefix_head.records);
-    a_prefix_name_pool = a_prefix_head.name_pool;
-}

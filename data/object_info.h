@@ -163,19 +163,14 @@ extern char* w_prefix_name_pool;
 extern prefix_entry* a_prefix_info;
 extern char* a_prefix_name_pool;
 
+// The line parsers and the cache record checks (the edit file table in
+// data/init.h names them).
 int parse_kind_line(char* line, info_header* head);
 int parse_artifact_line(char* line, info_header* head);
 int parse_ego_item_line(char* line, info_header* head);
 int parse_w_prefix_line(char* line, info_header* head);
 int parse_a_prefix_line(char* line, info_header* head);
-
-void init_kind_header();
-void init_artifact_header();
-void init_ego_item_header();
-void init_w_prefix_header();
-void init_a_prefix_header();
-void bind_kinds();
-void bind_artifacts();
-void bind_ego_items();
-void bind_w_prefixes();
-void bind_a_prefixes();
+bool check_kind(const void* record, const info_header* head);
+bool check_artifact(const void* record, const info_header* head);
+bool check_ego_item(const void* record, const info_header* head);
+bool check_prefix(const void* record, const info_header* head);

@@ -370,9 +370,7 @@ int parse_quest_line(char* line, info_header* head)
     }
 }
 
-// --- record checks and loading -----------------------------------------------------
-
-namespace {
+// --- record checks ---------------------------------------------------------------
 
 bool check_p_race(const void* record, const info_header* head)
 {
@@ -413,79 +411,4 @@ bool check_quest(const void* record, const info_header* head)
     if (r->quest_kind == QUEST_FIXED_UNIQUE)
         return in_range(r->target, 1, limit_of(&limits_entry::unique_count) - 1);
     return r->quest_kind == QUEST_FREE;
-}
-
-} // namespace
-
-void init_p_race_header()
-{
-    init_info_header(&p_race_head, static_cast<std::uint16_t>(limit_of(&limits_entry::race_count)),
-                     sizeof(p_race_entry), parse_p_race_line, nullptr, check_p_race);
-}
-
-void init_p_class_header()
-{
-    init_info_header(&p_class_head, static_cast<std::uint16_t>(limit_of(&limits_entry::class_count)),
-                     sizeof(p_class_entry), parse_p_class_line, nullptr, check_p_class);
-}
-
-void init_p_hist_header()
-{
-    init_info_header(&p_hist_head, static_cast<std::uint16_t>(limit_of(&limits_entry::history_count)),
-                     sizeof(p_hist_entry), parse_p_hist_line, nullptr, check_p_hist);
-}
-
-void init_shop_own_header()
-{
-    // owners_per_store is at most 6553, so ten stores' worth fits 16 bits.
-    int count = stores_count * limit_of(&limits_entry::owners_per_store);
-    init_info_header(&shop_own_head, static_cast<std::uint16_t>(count), sizeof(shop_own_entry),
-                     parse_shop_own_line, nullptr, check_shop_own);
-}
-
-void init_cost_adj_header()
-{
-    // race_count is at most 255, so its square fits 16 bits.
-    int races = limit_of(&limits_entry::race_count);
-    init_info_header(&cost_adj_head, static_cast<std::uint16_t>(races * races),
-                     sizeof(cost_adj_entry), parse_cost_adj_line);
-}
-
-void init_quest_header()
-{
-    init_info_header(&quest_head, static_cast<std::uint16_t>(limit_of(&limits_entry::quest_count)),
-                     sizeof(quest_entry), parse_quest_line, nullptr, check_quest);
-}
-
-void bind_p_races()
-{
-    p_race_info = static_cast<p_race_entry*>(p_race_head.records);
-    p_race_name_pool = p_race_head.name_pool;
-}
-
-void bind_p_classes()
-{
-    p_class_info = static_cast<p_class_entry*>(p_class_head.records);
-    p_class_name_pool = p_class_head.name_pool;
-    p_class_text_pool = p_class_head.text_pool;
-}
-
-void bind_p_hists()
-{
-    p_hist_info = static_cast<p_hist_entry*>(p_hist_head.records);
-    p_hist_text_pool = p_hist_head.text_pool;
-}
-
-void bind_shop_owners()
-{
-    shop_own_info = static_cast<shop_own_entry*>(shop_own_head.records);
-    shop_own_name_pool = shop_own_head.name_pool;
-}
-
-void bind_cost_adj() { cost_adj_info = static_cast<cost_adj_entry*>(cost_adj_head.records); }
-
-void bind_quests()
-{
-    quest_info = static_cast<quest_entry*>(quest_head.records);
-    quest_name_pool = quest_head.name_pool;
 }

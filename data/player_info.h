@@ -151,22 +151,16 @@ extern cost_adj_entry* cost_adj_info;
 extern quest_entry* quest_info;
 extern char* quest_name_pool;
 
+// The line parsers and the cache record checks (the edit file table in
+// data/init.h names them; cost_adj has no check).
 int parse_p_race_line(char* line, info_header* head);
 int parse_p_class_line(char* line, info_header* head);
 int parse_p_hist_line(char* line, info_header* head);
 int parse_shop_own_line(char* line, info_header* head);
 int parse_cost_adj_line(char* line, info_header* head);
 int parse_quest_line(char* line, info_header* head);
-
-void init_p_race_header();
-void init_p_class_header();
-void init_p_hist_header();
-void init_shop_own_header();
-void init_cost_adj_header();
-void init_quest_header();
-void bind_p_races();
-void bind_p_classes();
-void bind_p_hists();
-void bind_shop_owners();
-void bind_cost_adj();
-void bind_quests();
+bool check_p_race(const void* record, const info_header* head);
+bool check_p_class(const void* record, const info_header* head);
+bool check_p_hist(const void* record, const info_header* head);
+bool check_shop_own(const void* record, const info_header* head);
+bool check_quest(const void* record, const info_header* head);

@@ -71,8 +71,6 @@ int parse_terrain_line(char* line, info_header* head)
     }
 }
 
-namespace {
-
 bool check_terrain(const void* record, const info_header* head)
 {
     const auto* r = static_cast<const terrain_entry*>(record);
@@ -80,8 +78,6 @@ bool check_terrain(const void* record, const info_header* head)
            pool_offset_ok(head->name_pool_size, r->display_name) && r->mimic < head->record_count &&
            r->default_attr < 16;
 }
-
-} // namespace
 
 // --- rooms ------------------------------------------------------------------------
 
@@ -182,8 +178,6 @@ int parse_room_line(char* line, info_header* head)
     }
 }
 
-namespace {
-
 bool check_room(const void* record, const info_header* head)
 {
     const auto* r = static_cast<const room_entry*>(record);
@@ -195,8 +189,6 @@ bool check_room(const void* record, const info_header* head)
            (r->feature == 0 || r->feature < terrain_count_now()) && r->race_flag <= 128 && r->spell_flag <= 96;
 }
 
-} // namespace
-
 // --- vault ------------------------------------------------------------------------
 //
 // The map must be exactly height rows of width characters, or level generation
@@ -205,14 +197,6 @@ bool check_room(const void* record, const info_header* head)
 // record's X: line is read.
 
 namespace {
-
-// The record ends: with an X: line, its rows must all have been given.
-int finish_vault(info_header* head)
-{
-    const vault_entry* rec = current_record<vault_entry>(head);
-    if (rec && head->parse_state[3] && head->parse_state[0] != rec->height) return PARSE_OUT_OF_RANGE;
-    return PARSE_OK;
-}
 
 bool rows_fit(const info_header* head, const vault_entry* rec)
 {
@@ -224,6 +208,14 @@ bool rows_fit(const info_header* head, const vault_entry* rec)
 }
 
 } // namespace
+
+// The record ends: with an X: line, its rows must all have been given.
+int finish_vault(info_header* head)
+{
+    const vault_entry* rec = current_record<vault_entry>(head);
+    if (rec && head->parse_state[3] && head->parse_state[0] != rec->height) return PARSE_OUT_OF_RANGE;
+    return PARSE_OK;
+}
 
 int parse_vault_line(char* line, info_header* head)
 {
@@ -272,8 +264,6 @@ int parse_vault_line(char* line, info_header* head)
     }
 }
 
-namespace {
-
 bool check_vault(const void* record, const info_header* head)
 {
     const auto* r = static_cast<const vault_entry*>(record);
@@ -286,8 +276,6 @@ bool check_vault(const void* record, const info_header* head)
     if (r->map_text == 0) return false;
     return std::strlen(info_text(*head, r->map_text)) == need;
 }
-
-} // namespace
 
 // --- trap -------------------------------------------------------------------------
 
@@ -335,65 +323,9 @@ int parse_trap_line(char* line, info_header* head)
     }
 }
 
-namespace {
-
 bool check_trap(const void* record, const info_header* head)
 {
     const auto* r = static_cast<const trap_entry*>(record);
     return pool_offset_ok(head->name_pool_size, r->name) &&
            pool_offset_ok(head->name_pool_size, r->display_name) && r->default_attr < 16;
-}
-
-} // namespace
-
-// --- loading ----------------------------------------------------------------------
-
-void init_terrain_header()
-{
-    init_info_header(&terrain_head, limits ? limits->terrain_count : 0, sizeof(terrain_entry),
-                     parse_terrain_line, nullptr, check_terrain);
-}
-
-void init_room_header()
-{
-    init_info_header(&room_head, limits ? limits->room_count : 0, sizeof(room_entry),
-                     parse_room_line, nullptr, check_room);
-}
-
-void init_vault_header()
-{
-    init_info_header(&vault_head, limits ? limits->vault_count : 0, sizeof(vault_entry),
-                     parse_vault_line, finish_vault, check_vault);
-}
-
-void init_trap_header()
-{
-    init_info_header(&trap_head, limits ? limits->trap_count : 0, sizeof(trap_entry),
-                     parse_trap_line, nullptr, check_trap);
-}
-
-void bind_terrain()
-{
-    terrain_info = static_cast<terrain_entry*>(terrain_head.records);
-    terrain_name_pool = terrain_head.name_pool;
-}
-
-void bind_rooms()
-{
-    room_info = static_cast<room_entry*>(room_head.records);
-    room_name_pool = room_head.name_pool;
-    room_text_pool = room_head.text_pool;
-}
-
-void bind_vaults()
-{
-    vault_info = static_cast<vault_entry*>(vault_head.records);
-    vault_name_pool = vault_head.name_pool;
-    vault_text_pool = vault_head.text_pool;
-}
-
-void bind_traps()
-{
-    trap_info = static_cast<trap_entry*>(trap_head.records);
-    trap_name_pool = trap_head.name_pool;
 }

@@ -128,19 +128,14 @@ extern char* vault_text_pool;
 extern trap_entry* trap_info;
 extern char* trap_name_pool;
 
-// The line parsers.
+// The line parsers, the vault's end-of-record check and the cache record
+// checks (the edit file table in data/init.h names them).
 int parse_terrain_line(char* line, info_header* head);
 int parse_room_line(char* line, info_header* head);
 int parse_vault_line(char* line, info_header* head);
 int parse_trap_line(char* line, info_header* head);
-
-// Size each header from the limits (for loading), and copy a loaded header's
-// pointers into the globals.
-void init_terrain_header();
-void init_room_header();
-void init_vault_header();
-void init_trap_header();
-void bind_terrain();
-void bind_rooms();
-void bind_vaults();
-void bind_traps();
+int finish_vault(info_header* head);
+bool check_terrain(const void* record, const info_header* head);
+bool check_room(const void* record, const info_header* head);
+bool check_vault(const void* record, const info_header* head);
+bool check_trap(const void* record, const info_header* head);

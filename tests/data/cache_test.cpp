@@ -45,9 +45,9 @@ protected:
 
     int load_terrain(char* quit = nullptr, std::size_t size = 0)
     {
-        init_terrain_header();
+        prepare_edit_file(edit_file(EDIT_TERRAIN));
         int err = try_load_info_file("terrain", &terrain_head, CACHE_USE, quit, size);
-        bind_terrain();
+        bind_edit_file(edit_file(EDIT_TERRAIN));
         return err;
     }
 
@@ -210,7 +210,7 @@ TEST_F(RawCache, BothMissingCannotOpen)
     EXPECT_EQ(load_terrain(quit, sizeof quit), -1);
     EXPECT_STREQ(quit, "'terrain.txt'ファイルをオープンできません。");
     EXPECT_EQ(terrain_info, nullptr);
-    init_terrain_header();
+    prepare_edit_file(edit_file(EDIT_TERRAIN));
     EXPECT_EXIT(load_info_file("terrain", &terrain_head), ::testing::ExitedWithCode(1),
                 "terrain\\.txt");
 }
@@ -218,7 +218,7 @@ TEST_F(RawCache, BothMissingCannotOpen)
 TEST_F(RawCache, FaultyTextEndsTheProgramAfterTheReport)
 {
     ASSERT_TRUE(write_file(text_path, "V:0.5.2\nN:1:floor\nG:.:Q\n"));
-    init_terrain_header();
+    prepare_edit_file(edit_file(EDIT_TERRAIN));
     EXPECT_EXIT(load_info_file("terrain", &terrain_head), ::testing::ExitedWithCode(1),
                 "terrain\\.txt");
 }
@@ -271,13 +271,13 @@ TEST_F(RawCache, DamagedImagesAreRejected)
             bad.replace(d.at, d.bytes.size(), d.bytes);
         // Each check on its own: the damaged image carries a matching sum.
         with_check_sum(&bad);
-        init_terrain_header();
+        prepare_edit_file(edit_file(EDIT_TERRAIN));
         EXPECT_FALSE(read_cache_image(reinterpret_cast<const std::uint8_t*>(bad.data()), bad.size(),
                                       &terrain_head))
             << d.what;
         EXPECT_EQ(terrain_head.records, nullptr) << d.what;
     }
-    init_terrain_header();
+    prepare_edit_file(edit_file(EDIT_TERRAIN));
     EXPECT_TRUE(read_cache_image(reinterpret_cast<const std::uint8_t*>(good.data()), good.size(),
                                  &terrain_head));
 
@@ -286,7 +286,7 @@ TEST_F(RawCache, DamagedImagesAreRejected)
     for (std::size_t at : {std::size_t{2}, std::size_t{24}, records + 9, good.size() - 2}) {
         std::string bad = good;
         bad[at] = static_cast<char>(bad[at] ^ 0x01);
-        init_terrain_header();
+        prepare_edit_file(edit_file(EDIT_TERRAIN));
         EXPECT_FALSE(read_cache_image(reinterpret_cast<const std::uint8_t*>(bad.data()), bad.size(),
                                       &terrain_head))
             << "byte " << at;
@@ -397,9 +397,9 @@ TEST_F(RawCache, IgnoreModeNeitherReadsNorWrites)
     ASSERT_EQ(load_terrain(), 0);
     mark_cache('Z');
     std::string before = read_file(raw_path);
-    init_terrain_header();
+    prepare_edit_file(edit_file(EDIT_TERRAIN));
     ASSERT_EQ(try_load_info_file("terrain", &terrain_head, CACHE_IGNORE, nullptr, 0), 0);
-    bind_terrain();
+    bind_edit_file(edit_file(EDIT_TERRAIN));
     EXPECT_EQ(terrain_info[1].default_char, '.');
     EXPECT_EQ(read_file(raw_path), before);
 }

@@ -108,7 +108,7 @@ TEST(EditDriver, VersionAndLineShapeRules)
         {"V:0.5.2\nN:1:floor\n", PARSE_OK, 2},
     };
     for (const auto& c : cases) {
-        compiled r = compile_body(&terrain_head, init_terrain_header, c.text, false);
+        compiled r = compile_body(EDIT_TERRAIN, c.text, false);
         EXPECT_EQ(r.error, c.error) << c.text;
         EXPECT_EQ(r.line, c.line) << c.text;
     }
@@ -119,7 +119,7 @@ TEST(EditDriver, OverlongLineIsErrorOneOnThatLine)
 {
     use_fixture_limits();
     std::string body = "N:1:floor\nJ:" + std::string(1500, 'a') + "\nG:.:w\n";
-    compiled r = compile_body(&terrain_head, init_terrain_header, body);
+    compiled r = compile_body(EDIT_TERRAIN, body);
     EXPECT_EQ(r.error, PARSE_SYNTAX);
     EXPECT_EQ(r.line, 3);
     free_info_header(&terrain_head);
@@ -138,10 +138,10 @@ TEST(EditDriver, RecordStartRules)
         {"G:.:w\n", PARSE_NO_RECORD},
     };
     for (const auto& c : cases) {
-        compiled r = compile_body(&terrain_head, init_terrain_header, c.body);
+        compiled r = compile_body(EDIT_TERRAIN, c.body);
         EXPECT_EQ(r.error, c.error) << c.body;
     }
-    compiled ok = compile_body(&terrain_head, init_terrain_header, "N:0:a\nN:7:b\n");
+    compiled ok = compile_body(EDIT_TERRAIN, "N:0:a\nN:7:b\n");
     EXPECT_EQ(ok.error, 0);
     EXPECT_EQ(ok.record, 7);
     free_info_header(&terrain_head);
@@ -150,8 +150,7 @@ TEST(EditDriver, RecordStartRules)
 TEST(EditPools, NamesAndTextsAreLaidOutAfterAnUnusedByte)
 {
     use_fixture_limits();
-    compiled r = compile_body(&room_head, init_room_header,
-                              "N:1:0:1000:0\nA:ab\nB:cde\nD:あいう\nD:えお\n"
+    compiled r = compile_body(EDIT_ROOMS, "N:1:0:1000:0\nA:ab\nB:cde\nD:あいう\nD:えお\n"
                               "N:1:0:1000:0\nD:か\nN:1:0:1000:0\n");
     ASSERT_EQ(r.error, 0);
     // Names: offset 0 unused, "ab" at 1, "cde" at 4; size counts the final NUL.
@@ -188,12 +187,12 @@ TEST(EditPools, FullPoolFailsWithEightBytesInReserve)
     head.name_pool = nullptr;
 
     // Through a file: a tiny M:N makes the first name that does not fit error 7.
-    init_limits_header();
+    prepare_edit_file(edit_file(EDIT_LIMITS));
     std::string text = "V:0.5.2\nM:N:20\nM:?:20\nM:F:4\n";
     char line[edit_line_size];
     ASSERT_EQ(compile_info_text(text.data(), text.size(), &limits_head, line, sizeof line), 0);
     limits = static_cast<const limits_entry*>(limits_head.records);
-    compiled r = compile_body(&terrain_head, init_terrain_header, "N:0:abcd\nN:1:efgh\nN:2:ijkl\n");
+    compiled r = compile_body(EDIT_TERRAIN, "N:0:abcd\nN:1:efgh\nN:2:ijkl\n");
     EXPECT_EQ(r.error, PARSE_NO_MEMORY);
     EXPECT_EQ(r.line, 4);  // 0+4+8 fits, 5+4+8 fits (17 <= 20), 10+4+8 does not
     free_info_header(&terrain_head);
@@ -279,7 +278,7 @@ TEST(EditReport, ParseErrorShowsTheLineAsCut)
     // A broken trap file: an unknown flag on line 6 of record 1.
     ASSERT_TRUE(write_file(lib + "/edit/jp/trap.txt",
                            "V:0.5.2\n\nN:0:nothing\n\nN:1:dart\nF:DART | NOSUCH | DETECT\n"));
-    init_trap_header();
+    prepare_edit_file(edit_file(EDIT_TRAP));
     char quit[256];
     int err = try_load_info_file("trap", &trap_head, CACHE_USE, quit, sizeof quit);
     EXPECT_EQ(err, PARSE_BAD_FLAG);

@@ -62,7 +62,7 @@ struct message_capture {
 // Loads the fixture limits from text (no files), replacing any loaded limits.
 inline void use_fixture_limits()
 {
-    init_limits_header();
+    prepare_edit_file(edit_file(EDIT_LIMITS));
     std::string text = utf8_to_sjis(read_file(fixture_dir() + "/limits.txt"));
     char line[edit_line_size];
     int err = compile_info_text(text.data(), text.size(), &limits_head, line, sizeof line);
@@ -78,15 +78,16 @@ struct compiled {
     std::string text; // the line as parsed
 };
 
-// Compiles "V:0.5.2\n" + body into head after init() has sized it. The body
-// is Shift-JIS already (the tests' literals are compiled to code page 932).
-inline compiled compile_body(info_header* head, void (*init)(), const std::string& body,
-                             bool with_version = true)
+// Compiles "V:0.5.2\n" + body into the file's header after sizing it from the
+// limits. The body is Shift-JIS already (the tests' literals are compiled to
+// code page 932).
+inline compiled compile_body(edit_file_id id, const std::string& body, bool with_version = true)
 {
-    init();
+    const edit_file_step& file = edit_file(id);
+    prepare_edit_file(file);
     std::string text = (with_version ? "V:0.5.2\n" : "") + body;
     char line[edit_line_size];
-    int err = compile_info_text(text.data(), text.size(), head, line, sizeof line);
+    int err = compile_info_text(text.data(), text.size(), file.head, line, sizeof line);
     return {err, error_line, error_record, line};
 }
 
@@ -115,13 +116,13 @@ struct bad_case {
 
 // Compiles each bad body alone and checks the error it gives; frees the
 // header afterwards.
-inline void expect_errors(info_header* head, void (*init)(), std::initializer_list<bad_case> cases)
+inline void expect_errors(edit_file_id id, std::initializer_list<bad_case> cases)
 {
     for (const auto& c : cases) {
-        compiled r = compile_body(head, init, c.body);
+        compiled r = compile_body(id, c.body);
         EXPECT_EQ(r.error, c.error) << c.body;
     }
-    free_info_header(head);
+    free_info_header(edit_file(id).head);
 }
 
 } // namespace edit_fixture

@@ -30,6 +30,25 @@ TEST(LoadOrder, StemsStatusLinesAndFailureTexts)
     EXPECT_STREQ(edit_file_steps[18].failure, "クエスト初期化不能");
 }
 
+TEST(LoadOrder, RecordCountsFollowTheLimits)
+{
+    use_fixture_limits();
+    struct count_case {
+        edit_file_id file;
+        int records;  // with the fixture limits
+    };
+    const count_case cases[] = {
+        {EDIT_LIMITS, 1},   {EDIT_TERRAIN, 8}, {EDIT_OBJECT, 8},   {EDIT_P_HIST, 8},
+        {EDIT_QUEST, 4},    {EDIT_SHOP_OWN, 20},  // 2 owners for each of the 10 stores
+        {EDIT_COST_ADJ, 9},                       // 3 races, a price for each pair
+    };
+    for (const count_case& c : cases) EXPECT_EQ(edit_record_count(edit_file(c.file)), c.records) << c.file;
+    EXPECT_EQ(edit_file(EDIT_P_RACE).record_size, sizeof(p_race_entry));
+    free_all_edit_files();
+    EXPECT_EQ(edit_record_count(edit_file(EDIT_TERRAIN)), 0) << "no limits, no records";
+    EXPECT_EQ(edit_record_count(edit_file(EDIT_LIMITS)), 1);
+}
+
 TEST(LoadAll, FixtureSetLoadsIntoTheGlobals)
 {
     std::string lib = make_fixture_lib();

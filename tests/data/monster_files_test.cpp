@@ -12,8 +12,7 @@ using namespace edit_fixture;
 TEST(MonsterFile, GoodLines)
 {
     use_fixture_limits();
-    compiled r = compile_body(&monster_head, init_monster_header,
-                              "N:2:Old spirit\nJ:古坑の霊\nG:G:W\nI:120:30:20:35:15\nW:12:3:150000\n"
+    compiled r = compile_body(EDIT_MONSTER, "N:2:Old spirit\nJ:古坑の霊\nG:G:W\nI:120:30:20:35:15\nW:12:3:150000\n"
                               "B:TOUCH:LOSE_STR:2d4\nB:WAIL:TERRIFY\nB:BITE\nB:GAZE:HURT:d7\n"
                               "F:UNDEAD | EVIL | INVISIBLE\nF:PASS_WALL | RES_NETH | UNIQUE\n"
                               "S:1_IN_4 | BLINK | BR_FIRE | BO_COLD\n"
@@ -58,13 +57,11 @@ TEST(MonsterFile, SpellFrequencies)
     use_fixture_limits();
     const std::pair<const char*, int> good[] = {{"1_IN_1", 100}, {"1_IN_3", 33}, {"1_IN_100", 1}};
     for (const auto& [token, freq] : good) {
-        compiled r = compile_body(&monster_head, init_monster_header,
-                                  std::string("N:1:a\nS:") + token + "\n");
+        compiled r = compile_body(EDIT_MONSTER, std::string("N:1:a\nS:") + token + "\n");
         ASSERT_EQ(r.error, 0) << token;
         EXPECT_EQ(record<monster_entry>(monster_head, 1).spell_freq, freq) << token;
     }
-    expect_errors(&monster_head, init_monster_header,
-                  {
+    expect_errors(EDIT_MONSTER, {
                       {"N:1:a\nS:1_IN_0\n", PARSE_SPELL_FREQUENCY},
                       {"N:1:a\nS:1_IN_101\n", PARSE_SPELL_FREQUENCY},
                       {"N:1:a\nS:1_IN_-4\n", PARSE_SPELL_FREQUENCY},
@@ -75,8 +72,7 @@ TEST(MonsterFile, BadLines)
 {
     use_fixture_limits();
     message_capture capture;
-    expect_errors(&monster_head, init_monster_header,
-                  {
+    expect_errors(EDIT_MONSTER, {
                       {"B:HIT:HURT:1d1\n", PARSE_NO_RECORD},
                       {"N:1:a\nI:110:4:8:6\n", PARSE_SYNTAX},
                       {"N:1:a\nW:1:1\n", PARSE_SYNTAX},
@@ -95,8 +91,7 @@ TEST(MonsterFile, BadLines)
 TEST(UniqueFile, GoodLines)
 {
     use_fixture_limits();
-    compiled r = compile_body(&unique_head, init_unique_header,
-                              "N:1:Gorro\nJ:齧り屋ゴロ\nR:7:U\nI:120:40:10:12:20\nW:5:2:40\n"
+    compiled r = compile_body(EDIT_UNIQUE, "N:1:Gorro\nJ:齧り屋ゴロ\nR:7:U\nI:120:40:10:12:20\nW:5:2:40\n"
                               "B:BITE:POISON:2d5\nF:UNIQUE | MALE\nS:1_IN_8 | SHRIEK\nD:巨大なネズミ。\n");
     ASSERT_EQ(r.error, 0) << r.text;
     const auto& u = record<unique_entry>(unique_head, 1);
@@ -115,8 +110,7 @@ TEST(UniqueFile, GoodLines)
 TEST(UniqueFile, BadLines)
 {
     use_fixture_limits();
-    expect_errors(&unique_head, init_unique_header,
-                  {
+    expect_errors(EDIT_UNIQUE, {
                       {"N:4:a\nR:1:r\n", PARSE_OLD_FILE},       // one past M:U is error 2
                       {"N:1:a\nR:1\n", PARSE_SYNTAX},
                       {"N:1:a\nR:1:q\n", PARSE_SYNTAX},
@@ -133,8 +127,7 @@ TEST(UniqueFile, BadLines)
 TEST(EgoMonFile, GoodAndBadLines)
 {
     use_fixture_limits();
-    compiled r = compile_body(&ego_mon_head, init_ego_mon_header,
-                              "N:1:<Rabid>\nJ:<狂暴な>\nW:3:2:150\nI:-5:130\nY:ANIMAL | PLANT\n"
+    compiled r = compile_body(EDIT_EGO_MON, "N:1:<Rabid>\nJ:<狂暴な>\nW:3:2:150\nI:-5:130\nY:ANIMAL | PLANT\n"
                               "X:UNDEAD\n");
     ASSERT_EQ(r.error, 0) << r.text;
     const auto& e = record<ego_mon_entry>(ego_mon_head, 1);
@@ -148,8 +141,7 @@ TEST(EgoMonFile, GoodAndBadLines)
     EXPECT_EQ(e.forbidden_flags, MON4_UNDEAD);
 
     message_capture capture;
-    expect_errors(&ego_mon_head, init_ego_mon_header,
-                  {
+    expect_errors(EDIT_EGO_MON, {
                       {"Y:ANIMAL\n", PARSE_NO_RECORD},
                       {"N:4:a\n", PARSE_OLD_FILE},
                       {"N:1:a\nW:1:2\n", PARSE_SYNTAX},

@@ -14,8 +14,7 @@ TEST(ObjectFile, GoodLines)
 {
     use_fixture_limits();
     message_capture capture;
-    compiled r = compile_body(&kind_head, init_kind_header,
-                              "N:2:Dagger\nJ:短剣\nG:|:W\nI:23:4:-1\nW:3:99:12:100000\n"
+    compiled r = compile_body(EDIT_OBJECT, "N:2:Dagger\nJ:短剣\nG:|:W\nI:23:4:-1\nW:3:99:12:100000\n"
                               "X:3:2d5:10\nP:1:1d4:2:-3\n"
                               "K:10:11:12:13:14:15:16:17:18:19:20:21:22:23:24:25:26:27\n"
                               "O:1:2:3:4:5:6:7:8:9:10:11:12:13:14:15:16:17\n"
@@ -70,8 +69,7 @@ TEST(ObjectFile, BadLines)
 {
     use_fixture_limits();
     message_capture capture;
-    expect_errors(&kind_head, init_kind_header,
-                  {
+    expect_errors(EDIT_OBJECT, {
                       {"I:1:2:3\n", PARSE_NO_RECORD},
                       {"N:1:a\nI:1:2\n", PARSE_SYNTAX},
                       {"N:1:a\nW:1:2:3\n", PARSE_SYNTAX},
@@ -94,8 +92,7 @@ TEST(ArtifactFile, GoodLines)
 {
     use_fixture_limits();
     message_capture capture;
-    compiled r = compile_body(&artifact_head, init_artifact_header,
-                              "N:1:the Lamp\nJ:古坑のランプ\nI:39:4:0:3\nW:5:10:10:10000\n"
+    compiled r = compile_body(EDIT_ARTIFACT, "N:1:the Lamp\nJ:古坑のランプ\nI:39:4:0:3\nW:5:10:10:10000\n"
                               "P:0:1d1:0:0\nU:LIGHT_AREA_2:10:25\n"
                               "N:2:Dusk\nI:23:4:3:2\nP:5:2d6:7:8:\nF:DEX\nU:NOSUCH:1:2\n");
     ASSERT_EQ(r.error, 0) << r.text;
@@ -132,8 +129,7 @@ TEST(ArtifactFile, BadLines)
 {
     use_fixture_limits();
     message_capture capture;
-    expect_errors(&artifact_head, init_artifact_header,
-                  {
+    expect_errors(EDIT_ARTIFACT, {
                       {"N:1:a\nI:23:4:0\n", PARSE_SYNTAX},
                       {"N:1:a\nI:23:4:4:0\n", PARSE_OUT_OF_RANGE},  // four weapon prefixes
                       {"N:1:a\nI:36:4:4:0\n", PARSE_OUT_OF_RANGE},  // four armour prefixes
@@ -153,8 +149,7 @@ TEST(ArtifactFile, BadLines)
 TEST(EgoItemFile, GoodLinesWithTheExtraFields)
 {
     use_fixture_limits();
-    compiled r = compile_body(&ego_item_head, init_ego_item_header,
-                              "N:1:of Embers\nJ:(熾火)\nX:24:10\nW:5:2:99:500\nM:3:4:-5\n"
+    compiled r = compile_body(EDIT_EGO_ITEM, "N:1:of Embers\nJ:(熾火)\nX:24:10\nW:5:2:99:500\nM:3:4:-5\n"
                               "C:3:110:2:0\nL:50:300\nT:21:0:10\nT:23:0:20\nT:25:1:1\n"
                               "K:10:10:10:10:10:10:10:10:10:10:10:10:25:10:10:10:10:10\n"
                               "O:0:0:30:0:0:0:0:0:0:0:0:0:0:0:0:0:0\nF:IGNORE_ELEM\n"
@@ -195,8 +190,7 @@ TEST(EgoItemFile, BadLines)
 {
     use_fixture_limits();
     message_capture capture;
-    expect_errors(&ego_item_head, init_ego_item_header,
-                  {
+    expect_errors(EDIT_EGO_ITEM, {
                       {"T:21:0:10\n", PARSE_NO_RECORD},
                       {"N:1:a\nT:21:0:1\nT:22:0:1\nT:23:0:1\nT:24:0:1\n", PARSE_SYNTAX},
                       {"N:1:a\nT:21:0\n", PARSE_SYNTAX},
@@ -218,8 +212,7 @@ TEST(EgoItemFile, BadLines)
 TEST(PrefixFiles, WeaponAndArmourForms)
 {
     use_fixture_limits();
-    compiled w = compile_body(&w_prefix_head, init_w_prefix_header,
-                              "N:1:Bronze\nJ:青銅の\nG:U\nW:1:3:110:80\nM:0:4\nP:-1:90\n"
+    compiled w = compile_body(EDIT_W_PREFIX, "N:1:Bronze\nJ:青銅の\nG:U\nW:1:3:110:80\nM:0:4\nP:-1:90\n"
                               "K:10:10:10:10:10:10:10:10:10:10:10:10:10:10:10:10:10:15\n"
                               "F:SHOP | GOOD\n");
     ASSERT_EQ(w.error, 0) << w.text;
@@ -238,8 +231,7 @@ TEST(PrefixFiles, WeaponAndArmourForms)
     EXPECT_EQ(b.flags, PREFIX_SHOP | PREFIX_GOOD);
     free_info_header(&w_prefix_head);
 
-    compiled a = compile_body(&a_prefix_head, init_a_prefix_header,
-                              "N:1:Leather\nG:u\nW:1:2:90:70\nM:0:2\nP:-2\nF:SHOP\n");
+    compiled a = compile_body(EDIT_A_PREFIX, "N:1:Leather\nG:u\nW:1:2:90:70\nM:0:2\nP:-2\nF:SHOP\n");
     ASSERT_EQ(a.error, 0) << a.text;
     const auto& l = record<prefix_entry>(a_prefix_head, 1);
     EXPECT_EQ(l.ac_adjust, -2);
@@ -252,8 +244,7 @@ TEST(PrefixFiles, BadLines)
 {
     use_fixture_limits();
     message_capture capture;
-    expect_errors(&w_prefix_head, init_w_prefix_header,
-                  {
+    expect_errors(EDIT_W_PREFIX, {
                       {"G:U\n", PARSE_NO_RECORD},
                       {"N:1:a\nG:q\n", PARSE_SYNTAX},
                       {"N:1:a\nW:1:2:3\n", PARSE_SYNTAX},
@@ -261,8 +252,7 @@ TEST(PrefixFiles, BadLines)
                       {"N:1:a\nP:1\n", PARSE_SYNTAX},
                       {"N:1:a\nF:SHOP|CHEAP\n", PARSE_BAD_FLAG},
                   });
-    expect_errors(&a_prefix_head, init_a_prefix_header,
-                  {
+    expect_errors(EDIT_A_PREFIX, {
                       {"N:1:a\nP:x\n", PARSE_SYNTAX},
                       {"N:1:a\nK:10:10:10:10:10:10:10:10:10:10:10:10:10:10:10:10:10:10\n",
                        PARSE_UNKNOWN_LINE},  // armour prefixes have no slays

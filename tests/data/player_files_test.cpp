@@ -12,8 +12,7 @@ using namespace edit_fixture;
 TEST(RaceFile, GoodLines)
 {
     use_fixture_limits();
-    compiled r = compile_body(&p_race_head, init_p_race_header,
-                              "N:1:Deep Dwarf\nJ:坑ドワーフ\nS:2:-2:1:-1:2:-3\n"
+    compiled r = compile_body(EDIT_P_RACE, "N:1:Deep Dwarf\nJ:坑ドワーフ\nS:2:-2:1:-1:2:-3\n"
                               "R:1:2:3:4:5:6:7:8:9:10:-11\nX:11:120:5\nI:4:3:35:15\n"
                               "H:48:3:46:2\nW:150:10:120:9\n"
                               "O:0:0:0:0:0:0:0:0:0:5:0:0:0:0:0:0:7\n"
@@ -51,8 +50,7 @@ TEST(RaceFile, BadLines)
 {
     use_fixture_limits();
     message_capture capture;
-    expect_errors(&p_race_head, init_p_race_header,
-                  {
+    expect_errors(EDIT_P_RACE, {
                       {"S:0:0:0:0:0:0\n", PARSE_NO_RECORD},
                       {"N:1:a\nS:0:0:0:0:0\n", PARSE_SYNTAX},
                       {"N:1:a\nR:1:2:3\n", PARSE_SYNTAX},
@@ -72,8 +70,7 @@ TEST(RaceFile, BadLines)
 TEST(ClassFile, GoodLines)
 {
     use_fixture_limits();
-    compiled r = compile_body(&p_class_head, init_p_class_header,
-                              "N:1:Delver\nJ:探索者\nT:見習い\nT:坑夫\nS:0:1:0:2:0:0\n"
+    compiled r = compile_body(EDIT_P_CLASS, "N:1:Delver\nJ:探索者\nT:見習い\nT:坑夫\nS:0:1:0:2:0:0\n"
                               "C:45:30:30:25:4:20:40:50:60:10:11\nX:15:10:10:10:0:0:25:35:45:5:6\n"
                               "O:0:0:0:0:0:0:0:0:0:0:0:0:0:0:0:0:3\nI:6:15:1:3:150\n"
                               "B:0:1\nB:24:2\nE:39:0:1:1\nE:80:35:0:99\nF:LORE | TRAP_KNOW\n");
@@ -110,8 +107,7 @@ TEST(ClassFile, BadLines)
     message_capture capture;
     std::string eleven_titles = "N:1:a\n";
     for (int i = 0; i < 11; i++) eleven_titles += "T:称号\n";
-    expect_errors(&p_class_head, init_p_class_header,
-                  {
+    expect_errors(EDIT_P_CLASS, {
                       {"T:称号\n", PARSE_NO_RECORD},
                       {eleven_titles.c_str(), PARSE_TOO_MANY},
                       {"N:1:a\nB:25:1\n", PARSE_OUT_OF_RANGE},
@@ -133,8 +129,7 @@ TEST(ClassFile, BadLines)
 TEST(HistoryFile, AutoNumberedRecordsJoinTheirText)
 {
     use_fixture_limits();
-    compiled r = compile_body(&p_hist_head, init_p_hist_header,
-                              "N:1:2:60:45\nD:あなたは鉱夫の家に\nD:生まれた\nN:2:0:100:50\nD:。\n");
+    compiled r = compile_body(EDIT_P_HIST, "N:1:2:60:45\nD:あなたは鉱夫の家に\nD:生まれた\nN:2:0:100:50\nD:。\n");
     ASSERT_EQ(r.error, 0) << r.text;
     const auto& h = record<p_hist_entry>(p_hist_head, 0);
     EXPECT_EQ(h.chart, 1);
@@ -146,8 +141,7 @@ TEST(HistoryFile, AutoNumberedRecordsJoinTheirText)
     EXPECT_EQ(r.record, 1);
     std::string nine = "";
     for (int i = 0; i < 9; i++) nine += "N:1:0:100:50\n";
-    expect_errors(&p_hist_head, init_p_hist_header,
-                  {
+    expect_errors(EDIT_P_HIST, {
                       {"D:text\n", PARSE_NO_RECORD},
                       {"N:1:2:60\n", PARSE_SYNTAX},
                       {nine.c_str(), PARSE_TOO_MANY_ENTRIES},
@@ -158,8 +152,7 @@ TEST(HistoryFile, AutoNumberedRecordsJoinTheirText)
 TEST(ShopOwnerFile, IndexIsStoreTimesOwnersPlusOwner)
 {
     use_fixture_limits();  // two owners per store, so twenty records
-    compiled r = compile_body(&shop_own_head, init_shop_own_header,
-                              "N:0:1:Mira\nJ:ミラ\nI:2:500:10\nN:9:1:Toma\nI:0:1000:0\n");
+    compiled r = compile_body(EDIT_SHOP_OWN, "N:0:1:Mira\nJ:ミラ\nI:2:500:10\nN:9:1:Toma\nI:0:1000:0\n");
     ASSERT_EQ(r.error, 0) << r.text;
     const auto& m = record<shop_own_entry>(shop_own_head, 1);
     EXPECT_EQ(name_at(shop_own_head, m.display_name), "ミラ");
@@ -169,8 +162,7 @@ TEST(ShopOwnerFile, IndexIsStoreTimesOwnersPlusOwner)
     const auto& t = record<shop_own_entry>(shop_own_head, 19);
     EXPECT_EQ(name_at(shop_own_head, t.display_name), "Toma");
     EXPECT_EQ(t.purse, 1000);
-    expect_errors(&shop_own_head, init_shop_own_header,
-                  {
+    expect_errors(EDIT_SHOP_OWN, {
                       {"I:0:1:2\n", PARSE_NO_RECORD},
                       {"N:0:2:a\n", PARSE_TOO_MANY_ENTRIES},  // owner beyond M:B
                       {"N:0:-1:a\n", PARSE_OUT_OF_RANGE},
@@ -187,15 +179,13 @@ TEST(ShopOwnerFile, IndexIsStoreTimesOwnersPlusOwner)
 TEST(CostAdjFile, OneLinePerOwnerRace)
 {
     use_fixture_limits();  // three races
-    compiled r = compile_body(&cost_adj_head, init_cost_adj_header,
-                              "A:100:110:120\nA:110:100:105\nA:115:105:100\n");
+    compiled r = compile_body(EDIT_COST_ADJ, "A:100:110:120\nA:110:100:105\nA:115:105:100\n");
     ASSERT_EQ(r.error, 0) << r.text;
     EXPECT_EQ(cost_adj_head.record_count, 9);
     EXPECT_EQ(record<cost_adj_entry>(cost_adj_head, 2).adjust, 120);
     EXPECT_EQ(record<cost_adj_entry>(cost_adj_head, 1 * 3 + 2).adjust, 105);
     EXPECT_EQ(record<cost_adj_entry>(cost_adj_head, 8).adjust, 100);
-    expect_errors(&cost_adj_head, init_cost_adj_header,
-                  {
+    expect_errors(EDIT_COST_ADJ, {
                       {"A:100:110\n", PARSE_SYNTAX},
                       {"A:1:1:1\nA:1:1:1\nA:1:1:1\nA:1:1:1\n", PARSE_TOO_MANY_ENTRIES},
                       {"N:1:a\n", PARSE_UNKNOWN_LINE},
@@ -205,8 +195,7 @@ TEST(CostAdjFile, OneLinePerOwnerRace)
 TEST(QuestFile, KindsTargetsAndRisingLevels)
 {
     use_fixture_limits();
-    compiled r = compile_body(&quest_head, init_quest_header,
-                              "N:0:Rats\nJ:地下倉庫のネズミ\nW:3:1:0:10\nN:1:Gnawer\nW:10:0:3:1\n");
+    compiled r = compile_body(EDIT_QUEST, "N:0:Rats\nJ:地下倉庫のネズミ\nW:3:1:0:10\nN:1:Gnawer\nW:10:0:3:1\n");
     ASSERT_EQ(r.error, 0) << r.text;
     const auto& a = record<quest_entry>(quest_head, 0);
     EXPECT_EQ(name_at(quest_head, a.display_name), "地下倉庫のネズミ");
@@ -219,8 +208,7 @@ TEST(QuestFile, KindsTargetsAndRisingLevels)
     EXPECT_EQ(b.quest_kind, QUEST_FIXED_UNIQUE);
     EXPECT_EQ(b.target, 3);
     EXPECT_EQ(record<quest_entry>(quest_head, 2).quest_kind, QUEST_FREE);
-    expect_errors(&quest_head, init_quest_header,
-                  {
+    expect_errors(EDIT_QUEST, {
                       {"W:1:1:0:1\n", PARSE_NO_RECORD},
                       {"N:4:a\n", PARSE_OLD_FILE},  // one past M:Q is error 2
                       {"N:0:a\nW:5:1:0:1\nN:1:b\nW:5:1:0:1\n", PARSE_QUEST_ORDER},

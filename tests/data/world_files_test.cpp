@@ -13,8 +13,7 @@ using namespace edit_fixture;
 TEST(TerrainFile, GoodLines)
 {
     use_fixture_limits();
-    compiled r = compile_body(&terrain_head, init_terrain_header,
-                              "N:3:secret door\nJ:隠し扉\nM:4\nG:#:s\nN:5:rubble\nG:::u\n");
+    compiled r = compile_body(EDIT_TERRAIN, "N:3:secret door\nJ:隠し扉\nM:4\nG:#:s\nN:5:rubble\nG:::u\n");
     ASSERT_EQ(r.error, 0) << r.text;
     const auto& door = record<terrain_entry>(terrain_head, 3);
     EXPECT_EQ(name_at(terrain_head, door.name), "secret door");
@@ -34,8 +33,7 @@ TEST(TerrainFile, GoodLines)
 TEST(TerrainFile, BadLines)
 {
     use_fixture_limits();
-    expect_errors(&terrain_head, init_terrain_header,
-                  {
+    expect_errors(EDIT_TERRAIN, {
                       {"M:1\n", PARSE_NO_RECORD},
                       {"N:1:a\nM:x\n", PARSE_SYNTAX},
                       {"N:1:a\nM:8\n", PARSE_OUT_OF_RANGE},   // beyond the eight features
@@ -50,8 +48,7 @@ TEST(TerrainFile, BadLines)
 TEST(RoomsFile, GoodLines)
 {
     use_fixture_limits();
-    compiled r = compile_body(&room_head, init_room_header,
-                              "N:1:2:1000:0\nA:湿った\nB:地下室\nD:苔が\nD:生えている。\n"
+    compiled r = compile_body(EDIT_ROOMS, "N:1:2:1000:0\nA:湿った\nB:地下室\nD:苔が\nD:生えている。\n"
                               "J:3:水の音\nJ:4:がする。\nS:Y\nG:k\nK:70\nF:2\nR:ANIMAL\nR:EVIL\n"
                               "N:2:0:500:-5\nR:BR_FIRE\nS:N\n"
                               "N:2:0:1000:0\nR:EVIL\n");
@@ -89,8 +86,7 @@ TEST(RoomsFile, BadLines)
 {
     use_fixture_limits();
     message_capture capture;
-    expect_errors(&room_head, init_room_header,
-                  {
+    expect_errors(EDIT_ROOMS, {
                       {"A:湿った\n", PARSE_NO_RECORD},
                       {"D:text\n", PARSE_NO_RECORD},
                       {"N:1:2:1000\n", PARSE_SYNTAX},
@@ -114,8 +110,7 @@ TEST(RoomsFile, BadLines)
 TEST(VaultFile, GoodLinesBothOrders)
 {
     use_fixture_limits();
-    compiled r = compile_body(&vault_head, init_vault_header,
-                              "N:0:小部屋\nX:7:5:2:3\nD:#*#\nD:#&#\n"
+    compiled r = compile_body(EDIT_VAULT, "N:0:小部屋\nX:7:5:2:3\nD:#*#\nD:#&#\n"
                               "N:1:逆順\nD:XX\nD:X9\nD:XX\nX:8:20:3:2\n"
                               "N:2:大きすぎても構わない型\nX:10:1:1:70\nD:" +
                                   std::string(70, '.') + "\n");
@@ -137,8 +132,7 @@ TEST(VaultFile, GoodLinesBothOrders)
 TEST(VaultFile, BadLines)
 {
     use_fixture_limits();
-    expect_errors(&vault_head, init_vault_header,
-                  {
+    expect_errors(EDIT_VAULT, {
                       {"D:###\n", PARSE_NO_RECORD},
                       {"N:0:a\nX:7:1:2\n", PARSE_SYNTAX},
                       {"N:0:a\nX:8:1:1:67\n", PARSE_VAULT_TOO_BIG},
@@ -162,8 +156,7 @@ TEST(TrapFile, GoodLines)
 {
     use_fixture_limits();
     message_capture capture;
-    compiled r = compile_body(&trap_head, init_trap_header,
-                              "N:1:trap door\nJ:落とし戸\nG:^:w\nW:1:2\nX:2:7:1\n"
+    compiled r = compile_body(EDIT_TRAP, "N:1:trap door\nJ:落とし戸\nG:^:w\nW:1:2\nX:2:7:1\n"
                               "F:PLAYER | FLOOR |TRAP_DOOR\nF:DETECT|DISARM\n");
     ASSERT_EQ(r.error, 0) << r.text;
     const auto& t = record<trap_entry>(trap_head, 1);
@@ -184,8 +177,7 @@ TEST(TrapFile, BadLines)
 {
     use_fixture_limits();
     message_capture capture;
-    expect_errors(&trap_head, init_trap_header,
-                  {
+    expect_errors(EDIT_TRAP, {
                       {"F:PLAYER\n", PARSE_NO_RECORD},
                       {"N:1:a\nW:1\n", PARSE_SYNTAX},
                       {"N:1:a\nX:1:2\n", PARSE_SYNTAX},

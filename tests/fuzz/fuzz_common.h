@@ -60,11 +60,11 @@ inline info_header* prepare_step(std::size_t index)
     }
     const edit_file_step& step = edit_file_steps[index % edit_file_count];
     if (index % edit_file_count == 0) {
-        init_limits_header();
+        prepare_edit_file(edit_file(EDIT_LIMITS));
         return &limits_head;
     }
     limits = &fuzz_limits();
-    step.prepare();
+    prepare_edit_file(step);
     return step.head;
 }
 

@@ -39,9 +39,9 @@ struct MonsterTest : world_test::WorldTest {
         test_limits.ego_mon_count = 3;
         test_limits.monster_list_size = 64;
         WorldTest::SetUp();
-        world_test::compile_world_file(race_text, &monster_head, init_monster_header, bind_monsters);
-        world_test::compile_world_file(unique_text, &unique_head, init_unique_header, bind_uniques);
-        world_test::compile_world_file(ego_text, &ego_mon_head, init_ego_mon_header, bind_ego_mons);
+        world_test::compile_world_file(race_text, EDIT_MONSTER);
+        world_test::compile_world_file(unique_text, EDIT_UNIQUE);
+        world_test::compile_world_file(ego_text, EDIT_EGO_MON);
         for (int r = 0; r < monster_head.record_count; r++) {
             monster_info[r].display_attr = monster_info[r].default_attr;
             monster_info[r].display_char = monster_info[r].default_char;
@@ -79,9 +79,9 @@ struct MonsterTest : world_test::WorldTest {
         free_monster_tables();
         level_rating = 0;
         for (info_header* h : {&monster_head, &unique_head, &ego_mon_head}) free_info_header(h);
-        bind_monsters();
-        bind_uniques();
-        bind_ego_mons();
+        bind_edit_file(edit_file(EDIT_MONSTER));
+        bind_edit_file(edit_file(EDIT_UNIQUE));
+        bind_edit_file(edit_file(EDIT_EGO_MON));
         WorldTest::TearDown();
     }
 

@@ -46,9 +46,9 @@ struct CatalogueTest : WorldTest {
     {
         WorldTest::SetUp();
         free_info_header(&room_head);
-        compile_world_file(catalogue_rooms, &room_head, init_room_header, bind_rooms);
+        compile_world_file(catalogue_rooms, EDIT_ROOMS);
         free_info_header(&vault_head);
-        compile_world_file(catalogue_vaults, &vault_head, init_vault_header, bind_vaults);
+        compile_world_file(catalogue_vaults, EDIT_VAULT);
         test_limits.trap_list_size = 512;
         init_trap_list();
         // The catalogue keeps the world's own layout: no monster or object

@@ -20,7 +20,7 @@ struct RoomTest : WorldTest {
     void rooms(const char* text)
     {
         free_info_header(&room_head);
-        compile_world_file(text, &room_head, init_room_header, bind_rooms);
+        compile_world_file(text, EDIT_ROOMS);
     }
     void SetUp() override
     {

@@ -6,6 +6,7 @@
 #include "core/random.h"
 #include "core/term.h"
 #include "data/info.h"
+#include "data/init.h"
 #include "data/limits.h"
 #include "data/world_info.h"
 #include "player/player.h"
@@ -96,15 +97,16 @@ inline limits_entry fixture_limits()
     return l;
 }
 
-// Compiles one world file from text into its header; the test fails on a
-// parse error.
-inline void compile_world_file(const std::string& text, info_header* head, void (*init)(), void (*bind)())
+// Compiles one edit file from text into its header and globals; the test
+// fails on a parse error.
+inline void compile_world_file(const std::string& text, edit_file_id id)
 {
-    init();
+    const edit_file_step& file = edit_file(id);
+    prepare_edit_file(file);
     char line[1024];
-    int err = compile_info_text(text.data(), text.size(), head, line, sizeof(line));
+    int err = compile_info_text(text.data(), text.size(), file.head, line, sizeof(line));
     ASSERT_EQ(err, 0) << "fixture line: " << line;
-    bind();
+    bind_edit_file(file);
 }
 
 struct WorldTest : ::testing::Test {
@@ -136,10 +138,10 @@ struct WorldTest : ::testing::Test {
 
         saved_limits = limits;
         limits = &test_limits;
-        compile_world_file(terrain_text, &terrain_head, init_terrain_header, bind_terrain);
-        compile_world_file(trap_text(), &trap_head, init_trap_header, bind_traps);
-        compile_world_file("V:0.5.2\n", &room_head, init_room_header, bind_rooms);
-        compile_world_file("V:0.5.2\n", &vault_head, init_vault_header, bind_vaults);
+        compile_world_file(terrain_text, EDIT_TERRAIN);
+        compile_world_file(trap_text(), EDIT_TRAP);
+        compile_world_file("V:0.5.2\n", EDIT_ROOMS);
+        compile_world_file("V:0.5.2\n", EDIT_VAULT);
         reset_world_visuals();
         build_view_table();
         init_trap_list();
@@ -155,10 +157,10 @@ struct WorldTest : ::testing::Test {
     {
         clear_trap_list();
         for (info_header* h : {&terrain_head, &trap_head, &room_head, &vault_head}) free_info_header(h);
-        bind_terrain();
-        bind_traps();
-        bind_rooms();
-        bind_vaults();
+        bind_edit_file(edit_file(EDIT_TERRAIN));
+        bind_edit_file(edit_file(EDIT_TRAP));
+        bind_edit_file(edit_file(EDIT_ROOMS));
+        bind_edit_file(edit_file(EDIT_VAULT));
         limits = saved_limits;
         term_windows[0] = nullptr;
         term_screen = nullptr;

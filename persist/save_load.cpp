@@ -60,6 +60,16 @@ void note(save_image* img, const char* text)
     img->failure = text;
 }
 
+// Reads a 16-bit count into *count; a count above capacity refuses the
+// file with the note (whose format takes the count as %u).
+bool read_count(save_reader& r, save_image* img, unsigned capacity, const char* note_fmt, unsigned* count)
+{
+    *count = r.u16();
+    if (*count <= capacity) return true;
+    note_format(img, note_fmt, *count);
+    return false;
+}
+
 // A note that only tells how far reading has come.
 void progress_note(save_image* img, const char* text) { img->notes.emplace_back(text); }
 
@@ -186,11 +196,8 @@ bool read_quest(save_reader& r, save_image* img, quest_entry& e)
 
 bool read_knowledge(save_reader& r, save_image* img)
 {
-    unsigned count = r.u16();
-    if (count > limits->unique_count) {
-        note_format(img, "Too many (%u) unique monsters!", count);
-        return false;
-    }
+    unsigned count;
+    if (!read_count(r, img, limits->unique_count, "Too many (%u) unique monsters!", &count)) return false;
     for (unsigned u = 0; u < count && !r.failed; u++) {
         const unique_entry& e = unique_info[u];
         saved_unique& s = img->uniques[u];
@@ -200,11 +207,7 @@ bool read_knowledge(save_reader& r, save_image* img)
         mask_memory(&s.memory, e.flags, e.spells);
     }
 
-    count = r.u16();
-    if (count > limits->monster_count) {
-        note_format(img, "モンスターの種族が多すぎる(%u)！", count);
-        return false;
-    }
+    if (!read_count(r, img, limits->monster_count, "モンスターの種族が多すぎる(%u)！", &count)) return false;
     for (unsigned i = 0; i < count && !r.failed; i++) {
         const monster_entry& e = monster_info[i];
         saved_race& s = img->races[i];
@@ -214,11 +217,7 @@ bool read_knowledge(save_reader& r, save_image* img)
     }
     fiddle_note(img, "モンスターの思い出をロードしました");
 
-    count = r.u16();
-    if (count > limits->kind_count) {
-        note_format(img, "アイテムの種類が多すぎる(%u)！", count);
-        return false;
-    }
+    if (!read_count(r, img, limits->kind_count, "アイテムの種類が多すぎる(%u)！", &count)) return false;
     for (unsigned k = 0; k < count; k++) img->kind_bits[k] = r.u8() & 0x0F;
     fiddle_note(img, "アイテムの記録をロードしました");
 
@@ -229,20 +228,12 @@ bool read_knowledge(save_reader& r, save_image* img)
     }
     for (std::uint8_t& bits : img->recipe_bits) bits = r.u8() & 3;
 
-    count = r.u16();
-    if (count > limits->quest_count) {
-        note_format(img, "クエストが多すぎる(%u)！", count);
-        return false;
-    }
+    if (!read_count(r, img, limits->quest_count, "クエストが多すぎる(%u)！", &count)) return false;
     for (unsigned q = 0; q < count && !r.failed; q++)
         if (!read_quest(r, img, img->quests[q])) return false;
     fiddle_note(img, "クエスト情報をロードしました");
 
-    count = r.u16();
-    if (count > limits->artifact_count) {
-        note_format(img, "伝説のアイテムが多すぎる(%u)！", count);
-        return false;
-    }
+    if (!read_count(r, img, limits->artifact_count, "伝説のアイテムが多すぎる(%u)！", &count)) return false;
     for (unsigned a = 0; a < count; a++) img->artifact_states[a] = r.u8();
     fiddle_note(img, "伝説のアイテムをロードしました");
     return !r.failed;
@@ -383,11 +374,8 @@ bool read_player(save_reader& r, save_image* img)
     if (p.max_depth < 0) p.max_depth = 1;
     if (!player_values_ok(img)) return false;
 
-    unsigned count = r.u16();
-    if (count > PY_MAX_LEVEL) {
-        note_format(img, "ヒットポイント配列が大きすぎる(%u)！", count);
-        return false;
-    }
+    unsigned count;
+    if (!read_count(r, img, PY_MAX_LEVEL, "ヒットポイント配列が大きすぎる(%u)！", &count)) return false;
     for (unsigned i = 0; i < count; i++) p.hp_table[i] = r.s16();
     fiddle_note(img, "特別情報をロードしました");
     return !r.failed;
@@ -396,15 +384,10 @@ bool read_player(save_reader& r, save_image* img)
 bool read_spells(save_reader& r, save_image* img)
 {
     player_record& p = img->player;
-    unsigned books = r.u16(), spells = r.u16();
-    if (books > PY_BOOK_COUNT) {
-        note_format(img, "Too many (%u) spellbook entries!", books);
+    unsigned books, spells;
+    if (!read_count(r, img, PY_BOOK_COUNT, "Too many (%u) spellbook entries!", &books) ||
+        !read_count(r, img, PY_SPELL_ORDER, "Too many (%u) ordered spells!", &spells))
         return false;
-    }
-    if (spells > PY_SPELL_ORDER) {
-        note_format(img, "Too many (%u) ordered spells!", spells);
-        return false;
-    }
     p.spells_learned.fill(0);
     p.spells_forgotten.fill(0);
     for (unsigned i = 0; i < books; i++) {
@@ -472,12 +455,10 @@ bool read_inventory(save_reader& r, save_image* img)
 
 bool read_stores(save_reader& r, save_image* img)
 {
-    unsigned count = r.u16();
     // More buildings than the town has is a damaged file, not one to read past.
-    if (count > img->buildings.size()) {
-        note(img, "店主情報が異常です！");
+    unsigned count;
+    if (!read_count(r, img, static_cast<unsigned>(img->buildings.size()), "店主情報が異常です！", &count))
         return false;
-    }
     for (unsigned s = 0; s < count && !r.failed; s++) {
         saved_building& b = img->buildings[s];
         unsigned owner = r.u8(), stock = r.u8();
@@ -608,13 +589,14 @@ bool read_level(save_reader& r, save_image* img)
     if (!read_rooms(r, img)) return false;
 
     // Objects. Held objects name their holder, checked once the monsters are read.
-    const int objects = r.u16();
-    if (objects >= object_list_size && objects > 1) {
-        note_format(img, "アイテムの配列が大きすぎる(%d)！", objects);
+    // Each list's count is its top slot, slot 0 unused: a full list's count
+    // is the list's size, and an empty one is 1 even before the lists exist.
+    auto list_capacity = [](int size) { return static_cast<unsigned>(size > 1 ? size : 1); };
+    unsigned objects;
+    if (!read_count(r, img, list_capacity(object_list_size), "アイテムの配列が大きすぎる(%u)！", &objects))
         return false;
-    }
     img->objects.assign(objects > 1 ? objects - 1 : 0, saved_item{});
-    for (int i = 1; i < objects; i++) {
+    for (unsigned i = 1; i < objects; i++) {
         saved_item& item = img->objects[i - 1];
         if (!read_saved_item(r, *img, &item) || !item.o.kind || !item_values_ok(item.o) ||
             (!item.o.held_m_idx && !inside(item.o.pos_y, item.o.pos_x))) {
@@ -623,15 +605,13 @@ bool read_level(save_reader& r, save_image* img)
         }
     }
 
-    const int monsters = r.u16();
-    if (monsters >= monster_capacity && monsters > 1) {
-        note_format(img, "モンスターの配列が大きすぎる(%d)！", monsters);
+    unsigned monsters;
+    if (!read_count(r, img, list_capacity(monster_capacity), "モンスターの配列が大きすぎる(%u)！", &monsters))
         return false;
-    }
     occupancy standing(height, width);
     standing.take(py, px);
     img->monsters.assign(monsters > 1 ? monsters - 1 : 0, monster_record{});
-    for (int i = 1; i < monsters; i++) {
+    for (unsigned i = 1; i < monsters; i++) {
         monster_record& m = img->monsters[i - 1];
         read_monster(r, &m);
         if (r.failed) return false;
@@ -640,31 +620,28 @@ bool read_level(save_reader& r, save_image* img)
                         m.max_hp >= 1 && m.hp >= 0 && m.hp <= m.max_hp && inside(m.pos_y, m.pos_x) &&
                         standing.take(m.pos_y, m.pos_x);
         if (!ok) {
-            note_format(img, "モンスターを配置できない(%d)！", i);
+            note_format(img, "モンスターを配置できない(%u)！", i);
             return false;
         }
     }
     for (const saved_item& item : img->objects) {
         const int holder = item.o.held_m_idx;
-        if (holder && (holder < 0 || holder >= monsters)) {
+        if (holder && (holder < 0 || static_cast<unsigned>(holder) >= monsters)) {
             note(img, "無効なモンスターのインデックスです！");
             return false;
         }
     }
 
-    const int traps = r.u16();
-    if (traps >= trap_capacity && traps > 1) {
-        note_format(img, "Too many (%d) trap entries!", traps);
-        return false;
-    }
+    unsigned traps;
+    if (!read_count(r, img, list_capacity(trap_capacity), "Too many (%u) trap entries!", &traps)) return false;
     occupancy trapped(height, width);
     img->traps.assign(traps > 1 ? traps - 1 : 0, trap_record{});
-    for (int i = 1; i < traps; i++) {
+    for (unsigned i = 1; i < traps; i++) {
         trap_record& t = img->traps[i - 1];
         read_trap(r, &t);
         if (r.failed) return false;
         if (t.kind <= 0 || t.kind >= limits->trap_count || !inside(t.pos_y, t.pos_x) || !trapped.take(t.pos_y, t.pos_x)) {
-            note_format(img, "トラップを配置できない(%d)！", i);
+            note_format(img, "トラップを配置できない(%u)！", i);
             return false;
         }
     }

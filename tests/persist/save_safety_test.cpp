@@ -203,6 +203,46 @@ TEST_F(SaveSafetyTest, OnlyARegularFileIsReplaced)
     EXPECT_TRUE(save_character());
 }
 
+TEST_F(SaveSafetyTest, FullListsAreSavedAndComeBack)
+{
+    // A floor level whose object, monster and trap lists have every slot in
+    // use, one thing to a grid: a full list's count is the list's size.
+    generate_plain_level(MAX_LEVEL_HEIGHT, MAX_LEVEL_WIDTH);
+    player.depth = 5;
+    level_ready = true;
+    int k = find_kind(TV_POTION, 1);
+    ASSERT_GT(k, 0);
+    object_record potion{};
+    prepare_object(&potion, k);
+    monster_record m{};
+    m.r_idx = 1;
+    m.hp = m.max_hp = 5;
+    trap_record t{};
+    t.kind = 1;
+    for (int y = 1; y < MAX_LEVEL_HEIGHT - 1; y++)
+        for (int x = 1; x < MAX_LEVEL_WIDTH - 1; x++) {
+            if (y == player.pos_y && x == player.pos_x) continue;
+            if (object_count < object_list_size - 1) {
+                ASSERT_GT(add_to_pile(y, x, potion), 0);
+            }
+            if (monster_count < monster_capacity - 1) {
+                ASSERT_GT(add_monster_at(y, x, m), 0);
+            }
+            if (trap_count < trap_capacity - 1) {
+                ASSERT_GT(place_trap_record(y, x, t), 0);
+            }
+        }
+    ASSERT_EQ(object_max, object_list_size);
+    ASSERT_EQ(monster_max, monster_capacity);
+    ASSERT_EQ(trap_max, trap_capacity);
+    game_turn = 500;
+    ASSERT_TRUE(save_character()) << sjis_to_utf8(save_failure_reason());
+    ASSERT_TRUE(reload());
+    EXPECT_EQ(object_count, object_list_size - 1);
+    EXPECT_EQ(monster_count, monster_capacity - 1);
+    EXPECT_EQ(trap_count, trap_capacity - 1);
+}
+
 // What a second program gets when it locks the savefile (a child process,
 // which takes the lock afresh: what it inherits is the first game's).
 int lock_in_another_program(const std::string& lock_path, bool keep_lock_and_die)

@@ -147,6 +147,12 @@ void seed_cosmetic(std::uint32_t seed)
     cosmetic_seeded = true;
 }
 
+std::uint32_t cosmetic_state_value()
+{
+    if (!cosmetic_seeded) seed_cosmetic(clock_seed());
+    return cosmetic_state;
+}
+
 std::uint32_t clock_seed() { return static_cast<std::uint32_t>(std::time(nullptr)); }
 
 quick_sequence::quick_sequence(std::uint32_t seed) : saved_mode(quick_mode), saved_state(quick_state)

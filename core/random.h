@@ -55,6 +55,9 @@ std::int32_t random_cosmetic(std::int32_t m);
 
 // Seeds the cosmetic generator (for a fixed --seed run).
 void seed_cosmetic(std::uint32_t seed);
+// The cosmetic generator's state (seeded from the clock first if it was not
+// yet), so that a recording can start it again where it stands.
+std::uint32_t cosmetic_state_value();
 
 // The current time in seconds, cut to 32 bits: the seed for a new game.
 std::uint32_t clock_seed();

@@ -8,6 +8,7 @@
 #include "persist/save_image.h"
 #include "ui/input.h"
 #include "ui/message.h"
+#include "ui/recording.h"
 #include "world/game.h"
 #include "world/startup.h"
 
@@ -27,7 +28,7 @@ std::vector<std::string> list_savefiles()
     if (!d) return names;
     while (dirent* e = readdir(d)) {
         std::string name = e->d_name;
-        if (name.empty() || name[0] == '.') continue;
+        if (name.empty() || name[0] == '.' || is_recording_file(name.c_str())) continue;
         std::string path = std::string(dir_path(DIR_SAVE)) + path_separator + name;
         struct stat st {};
         if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);

@@ -21,6 +21,7 @@
 #include "ui/input.h"
 #include "ui/message.h"
 #include "ui/options.h"
+#include "ui/recording.h"
 #include "world/game.h"
 
 #include <algorithm>
@@ -130,7 +131,7 @@ void menu_wizard_off()
 
 void death_sequence()
 {
-    std::time_t now = std::time(nullptr);
+    const std::time_t now = static_cast<std::time_t>(recorded_time());
     if (player.winner) show_winner_screen();
     save_at_death();
     show_tombstone(now);

@@ -6,6 +6,7 @@
 #include "core/term.h"
 #include "core/text.h"
 #include "ui/options.h"
+#include "ui/recording.h"
 #include "world/game.h"
 
 #include <cstring>
@@ -39,13 +40,34 @@ int ubyte(char c) { return static_cast<unsigned char>(c); }
 // other read drops it, so a character typed at a key prompt is one key.
 int held_trail = 0;
 
+// Asks the terminal for a key; a burst of keys the front end gives during
+// the call (the queue was empty before it) goes into the recording.
+int get_from_front_end(int* k, bool wait, bool take)
+{
+    terminal* t = term_current;
+    const bool empty = term_key_count() == 0;
+    const int head = t->key_head;
+    const int r = term_key_get(k, wait, take);
+    if (!empty) return r;
+    if (t->key_head != head) {
+        std::uint8_t burst[1024];
+        int n = 0;
+        for (int i = head; i != t->key_head && n < static_cast<int>(sizeof burst); i = (i + 1) % t->key_size)
+            burst[n++] = t->key_queue[i];
+        recording_note_burst(burst, n, !wait);
+    } else if (!wait) {
+        recording_note_empty_poll();
+    }
+    return r;
+}
+
 // Takes one key from the main terminal's queue; 0 when none is waiting and
 // wait is false.
 int take_key(bool wait)
 {
     int k = 0;
     if (input_closed) return ESCAPE;
-    if (term_key_get(&k, wait, true) != 0) {
+    if (get_from_front_end(&k, wait, true) != 0) {
         // The front end has nothing more to give (closed input).
         if (wait) {
             input_closed = true;
@@ -159,7 +181,7 @@ int read_key()
         }
         if (read_poll) {
             int peek = 0;
-            if (term_key_get(&peek, false, false) != 0) break;
+            if (get_from_front_end(&peek, false, false) != 0) break;
         }
         if (!waited && term_key_count() == 0) {
             // About to wait: show what has been drawn so far.

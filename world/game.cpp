@@ -25,6 +25,7 @@
 #include "ui/input.h"
 #include "ui/message.h"
 #include "ui/options.h"
+#include "ui/recording.h"
 #include "ui/target.h"
 #include "world/cave.h"
 #include "world/generate.h"
@@ -471,6 +472,7 @@ void start_game(bool new_game)
 
     bool loaded = false;
     quit_save_settled = false;
+    recording_begin(!new_game || savefile_path[0]);
     if (!new_game || savefile_path[0]) {
         claim_savefile();
         if (!load_game(&loaded)) fatal_exit("セーブファイルが壊れています");
@@ -511,6 +513,7 @@ void start_game(bool new_game)
         make_base_name();
     }
 
+    recording_attach_savefile();
     print_at("お待ち下さい...", 0, 0);
     term_refresh();
 
@@ -565,4 +568,5 @@ void start_game(bool new_game)
         generate_level();
     }
     end_game();
+    recording_finish();
 }

@@ -9,16 +9,19 @@
 #include "core/report.h"
 #include "core/term.h"
 #include "core/text.h"
+#include "frontend/replay.h"
 #include "frontend/start_screen.h"
 #include "persist/dump.h"
 #include "persist/pref.h"
 #include "ui/command.h"
 #include "ui/input.h"
+#include "ui/message.h"
 #include "player/player.h"
 #include "ui/options.h"
 #include "world/game.h"
 #include "world/startup.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -528,8 +531,76 @@ void process_input(bool wait)
     push_wide(static_cast<wchar_t>(ch));
 }
 
+// --- Playing a recording back ---------------------------------------------
+// The keyboard steers the playback (space pauses, "n" steps one burst, "+"
+// and "-" change the speed, "q" quits); the game gets the recording's keys.
+struct playback {
+    bool on = false;
+    replay_script script;
+    replay_feed feed;
+    int delay_ms = 150; // between bursts the game waits for
+    bool paused = false;
+    bool step = false;
+};
+playback replay_state;
+
+void playback_controls()
+{
+    timeout(0);
+    for (int ch = getch(); ch != ERR; ch = getch()) {
+        switch (ch) {
+        case ' ': replay_state.paused = !replay_state.paused; break;
+        case 'n':
+        case '.': replay_state.step = true; break;
+        case '+': replay_state.delay_ms = std::max(1, replay_state.delay_ms / 2); break;
+        case '-': replay_state.delay_ms = std::min(5000, replay_state.delay_ms * 2); break;
+        case 'q':
+        case 27:
+            restore_terminal();
+            std::exit(0);
+        default: break;
+        }
+    }
+}
+
+void playback_event(bool waiting)
+{
+    playback_controls();
+    if (waiting) {
+        term_refresh();
+        for (int waited = 0;; waited += 10) {
+            playback_controls();
+            if (replay_state.step) {
+                replay_state.step = false;
+                break;
+            }
+            if (!replay_state.paused && waited >= replay_state.delay_ms) break;
+            napms(10);
+        }
+    }
+    if (const replay_burst* b = next_due(replay_state.feed, waiting)) {
+        for (unsigned char c : b->keys) push_key(c);
+        return;
+    }
+    if (!waiting) return;
+    std::string report;
+    replay_matches(replay_state.script, &report);
+    put_text_at(TERM_YELLOW, "再生が終わりました。q で終了します。", 0, 0);
+    term_refresh();
+    timeout(-1);
+    for (int ch = getch(); ch != 'q' && ch != 27 && !hangup_flag; ch = getch()) {
+    }
+    restore_terminal();
+    std::fprintf(stderr, "%s\n", report.c_str());
+    std::exit(0);
+}
+
 int hook_extra(int code, int value)
 {
+    if (replay_state.on && (code == TERM_XTRA_EVENT || code == TERM_XTRA_BORED)) {
+        playback_event(code == TERM_XTRA_EVENT && value != 0);
+        return 0;
+    }
     if (terminal_gone) {
         // Only the key events matter now: every read gives escape.
         if (code == TERM_XTRA_EVENT) {
@@ -708,6 +779,10 @@ void print_help(const char* prog)
                 "  --encoding NAME     terminal encoding: utf-8, euc-jp or sjis (default: the locale's)\n"
                 "  --no-subwindows     give the whole terminal to the main window\n"
                 "  --seed N            seed the random generator (repeatable games)\n"
+                "  --replay FILE       play back a recording (every game writes NAME.rec beside\n"
+                "                      its savefile): space pauses, n steps, + and - change the\n"
+                "                      speed, q quits\n"
+                "  --speed MS          milliseconds between the recording's keys (default 150)\n"
                 "  --showpaths         print the data tree and every directory used, then exit\n"
                 "  --headless ...      run without a display (see the developer documentation)\n"
                 "  -h, --help          show this help and exit\n"
@@ -804,6 +879,7 @@ int gcu_main(int argc, char** argv, const char* default_lib)
     const char* savefile = nullptr;
     bool new_game = false;
     bool show_paths = false;
+    const char* replay_path = nullptr;
     bool seeded = false;
     std::uint32_t seed = 0;
     for (int i = 1; i < argc; i++) {
@@ -825,6 +901,14 @@ int gcu_main(int argc, char** argv, const char* default_lib)
         else if (a == "--no-subwindows") use_subwindows = false;
         else if (a == "-n" || a == "--new") new_game = true;
         else if (a == "--showpaths") show_paths = true;
+        else if (a == "--replay") replay_path = value();
+        else if (a == "--speed") {
+            const char* v = value();
+            char* end = nullptr;
+            const long ms = std::strtol(v, &end, 10);
+            if (!*v || *end || ms < 0 || ms > 5000) usage(prog, "--speed wants milliseconds (0-5000)");
+            replay_state.delay_ms = static_cast<int>(ms);
+        }
         else if (a == "--seed") {
             const char* v = value();
             char* end = nullptr;
@@ -845,6 +929,16 @@ int gcu_main(int argc, char** argv, const char* default_lib)
         for (int i = 0; i < DIR_COUNT; i++)
             std::printf("%-5s %s\n", dir_label(static_cast<dir_index>(i)), dir_path(static_cast<dir_index>(i)));
         return 0;
+    }
+
+    if (replay_path) {
+        std::string error;
+        if (!read_replay(replay_path, &replay_state.script, &error)) {
+            std::fprintf(stderr, "%s: %s\n", prog, error.c_str());
+            return 2;
+        }
+        if (savefile || new_game) usage(prog, "--replay takes no savefile or --new");
+        replay_state.feed.script = &replay_state.script;
     }
 
     if (!set_encoding(encoding)) usage(prog, "that encoding is not known or has no locale on this system");
@@ -901,7 +995,10 @@ int gcu_main(int argc, char** argv, const char* default_lib)
     init_game_data();
     default_subwindow_contents();
 
-    if (savefile)
+    if (replay_path) {
+        replay_state.on = true;
+        start_replayed_game(replay_state.script);
+    } else if (savefile)
         start_named_game(savefile);
     else if (new_game) {
         game_in_progress = true;

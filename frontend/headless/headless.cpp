@@ -8,10 +8,12 @@
 #include "core/report.h"
 #include "core/term.h"
 #include "core/text.h"
+#include "frontend/replay.h"
 #include "frontend/start_screen.h"
 #include "persist/pref.h"
 #include "player/player.h"
 #include "ui/input.h"
+#include "ui/recording.h"
 #include "world/game.h"
 #include "world/generate.h"
 #include "world/level_text.h"
@@ -35,6 +37,10 @@ struct harness_state {
     std::deque<int> snapshot_requests; // terminals to snapshot at the next block
     std::deque<int> pending; // keys of a burst that did not fit the queue yet
     bool script_done = false;
+    // --replay: the recording whose bursts stand in for the key script.
+    bool replaying = false;
+    replay_script replay;
+    replay_feed feed;
 };
 
 harness_state h;
@@ -93,6 +99,13 @@ void write_snapshot(int n)
 
 void finish(int status)
 {
+    if (h.replaying) {
+        std::string report;
+        if (!replay_matches(h.replay, &report)) status = 1;
+        std::fprintf(stderr, "duskdelve --replay: %s\n", report.c_str());
+    } else {
+        recording_finish();
+    }
     write_snapshot(0);
     if (h.screen && h.screen != stdout) std::fclose(h.screen);
     std::fflush(stdout);
@@ -140,12 +153,33 @@ bool next_burst()
     return false;
 }
 
+// The replay's turn of the event hook: the burst due now, or the end.
+void replay_event(bool waiting)
+{
+    if (const replay_burst* b = next_due(h.feed, waiting)) {
+        for (unsigned char c : b->keys) h.pending.push_back(c);
+        deliver_pending();
+        return;
+    }
+    if (!waiting) return;
+    term_refresh();
+    while (!h.snapshot_requests.empty()) {
+        write_snapshot(h.snapshot_requests.front());
+        h.snapshot_requests.pop_front();
+    }
+    finish(0);
+}
+
 int headless_extra(int code, int value)
 {
     switch (code) {
     case TERM_XTRA_EVENT:
         if (!h.pending.empty()) {
             deliver_pending();
+            return 0;
+        }
+        if (h.replaying) {
+            replay_event(value != 0);
             return 0;
         }
         if (value == 0) return 0;
@@ -217,7 +251,7 @@ void usage_error(const char* what)
     std::fprintf(stderr,
                  "usage: duskdelve --headless [--keys FILE] [--screen FILE] [--attrs] [--size COLSxROWS]\n"
                  "                            [--seed N] [--lib DIR] [--new] [--print-levels DEPTH:COUNT]\n"
-                 "                            [SAVEFILE]\n");
+                 "                            [--replay RECORDING] [SAVEFILE]\n");
     std::exit(2);
 }
 
@@ -226,6 +260,7 @@ void usage_error(const char* what)
 int headless_main(int argc, char** argv, const char* default_lib)
 {
     const char* keys_path = nullptr;
+    const char* replay_path = nullptr;
     const char* screen_path = nullptr;
     const char* lib = default_lib;
     const char* savefile = nullptr;
@@ -246,15 +281,19 @@ int headless_main(int argc, char** argv, const char* default_lib)
         if (a == "--help" || a == "-h") {
             std::printf("usage: duskdelve --headless [--keys FILE] [--screen FILE] [--attrs] [--size COLSxROWS]\n"
                         "                            [--seed N] [--lib DIR] [--new] [--print-levels DEPTH:COUNT]\n"
-                        "                            [SAVEFILE]\n"
+                        "                            [--replay RECORDING] [SAVEFILE]\n"
                         "Runs the game without a display: each line of the key script is a burst of keys\n"
                         "(in the key text form of preference files) that arrives when the game next waits;\n"
                         "a line \"@screen\" (or \"@screen N\") writes a snapshot when the game next waits with\n"
                         "nothing queued; a line starting with # is a comment. When the script is used up the\n"
-                        "final screen is written and the program exits with status 0.\n");
+                        "final screen is written and the program exits with status 0.\n"
+                        "--replay plays a recording (written beside every savefile as NAME.rec) instead:\n"
+                        "it starts as the recorded game started, hands over its keys as they came, and\n"
+                        "exits with status 1 when the game ends on a screen other than the recorded one.\n");
             std::exit(0);
         }
         if (a == "--keys") keys_path = value("--keys");
+        else if (a == "--replay") replay_path = value("--replay");
         else if (a == "--screen") screen_path = value("--screen");
         else if (a == "--attrs") h.attrs = true;
         else if (a == "--size") {
@@ -278,6 +317,18 @@ int headless_main(int argc, char** argv, const char* default_lib)
         else usage_error("only one savefile may be named");
     }
 
+    if (replay_path) {
+        std::string error;
+        if (!read_replay(replay_path, &h.replay, &error)) {
+            std::fprintf(stderr, "duskdelve --headless: %s\n", error.c_str());
+            std::exit(2);
+        }
+        if (keys_path || savefile || new_game) usage_error("--replay takes no key script, savefile or --new");
+        h.replaying = true;
+        h.feed.script = &h.replay;
+        cols = h.replay.start.cols;
+        rows = h.replay.start.rows;
+    }
     h.keys = stdin;
     if (keys_path && std::strcmp(keys_path, "-") != 0) {
         if (dir_exists(keys_path)) usage_error("the key script is a directory");
@@ -329,7 +380,9 @@ int headless_main(int argc, char** argv, const char* default_lib)
         std::exit(0);
     }
 
-    if (savefile)
+    if (h.replaying)
+        start_replayed_game(h.replay);
+    else if (savefile)
         start_named_game(savefile);
     else if (new_game) {
         game_in_progress = true;

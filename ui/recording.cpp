@@ -92,8 +92,12 @@ std::uint64_t screen_mark()
     if (!t) return h;
     const std::size_t cells = static_cast<std::size_t>(t->width) * t->height;
     for (std::size_t i = 0; i < cells; i++) {
-        h = (h ^ t->new_image.chars[i]) * 1099511628211ull;
-        h = (h ^ t->new_image.attrs[i]) * 1099511628211ull;
+        // A blank cell counts as blank whatever colour a front end erases
+        // with; of the attribute, the colour and the two-byte halves count.
+        const std::uint8_t c = t->new_image.chars[i];
+        const bool blank = c == 0 || c == ' ';
+        h = (h ^ (blank ? ' ' : c)) * 1099511628211ull;
+        h = (h ^ (blank ? 0 : t->new_image.attrs[i] & 0x3F)) * 1099511628211ull;
     }
     return h;
 }

@@ -102,11 +102,18 @@ void BM_GameTurnsWithFullMonsterList(benchmark::State& state)
 }
 BENCHMARK(BM_GameTurnsWithFullMonsterList)->Arg(5)->Arg(30);
 
+// Player turns rested on one level before it is made again: the level goes
+// through the same turns however many iterations the run takes, so runs of
+// different lengths (and builds) measure the same work.
+constexpr int resting_cycle = 100;
+
 // One player turn of resting (ten game turns at normal speed) as the level
 // loop runs it: list upkeep, energy, monster turns before and after the
 // player, the world tick every tenth turn, the pending work and the refresh.
 // Argument 0: `count` awake monsters spread over a generated level (play);
 // argument 1: all of them crowding the player in view (the worst case).
+// Breeders among them multiply during the cycle: the "monsters" counter
+// gives the mean count.
 void resting_turns(benchmark::State& state, int count, bool crowd)
 {
     if (!bench_game_ready()) {
@@ -123,18 +130,24 @@ void resting_turns(benchmark::State& state, int count, bool crowd)
     };
     set_up();
     std::int64_t game_turns = 0, energy = 0, player_turns = 0, monsters = 0;
+    int rested = 0;
     for (auto _ : state) {
-        if (monster_count < count / 2 || player.dead) {
+        if (rested == resting_cycle || player.dead) {
             state.PauseTiming();
             set_up();
+            rested = 0;
             state.ResumeTiming();
         }
+        rested++;
+        // Sampled once a player turn: the count moves little within ten
+        // game turns and a pass over the list each game turn would cost
+        // as much as the energy step it measures.
+        energy += 10 * monster_energy_per_turn();
+        monsters += 10 * monster_count;
         for (int t = 0; t < 10; t++) {
             monster_list_upkeep();
             trap_list_upkeep();
             player.energy = static_cast<std::int16_t>(player.energy + speed_energy_table[110]);
-            energy += monster_energy_per_turn();
-            monsters += monster_count;
             monster_gain_energy();
             while (player.energy >= 100) {
                 run_monster_turns(player.energy + 1 < 255 ? player.energy + 1 : 255);

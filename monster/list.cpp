@@ -138,14 +138,6 @@ const monster_entry& effective_race(int r_idx, int u_idx)
     return merge;
 }
 
-const monster_entry& effective_race(const monster_record& m) { return effective_race(m.r_idx, m.u_idx); }
-
-monster_record* monster_at_slot(int m_idx)
-{
-    if (!monster_list || m_idx <= 0 || m_idx >= monster_capacity) return nullptr;
-    monster_record* m = &monster_list[m_idx];
-    return m->r_idx ? m : nullptr;
-}
 
 int add_monster_at(int y, int x, const monster_record& record)
 {

@@ -76,11 +76,25 @@ void free_monster_tables();
 // the unique's numbers. A unique's merged record is kept for as long as the
 // edit files stay loaded, so the reference may be held. Bad indices end the
 // program.
-const monster_entry& effective_race(const monster_record& m);
 const monster_entry& effective_race(int r_idx, int u_idx);
+// Inline for the common case, an ordinary monster of a valid race: every
+// monster action asks for its race several times.
+inline const monster_entry& effective_race(const monster_record& m)
+{
+    if (m.u_idx == 0 && m.r_idx > 0 && monster_info && m.r_idx < monster_head.record_count) return monster_info[m.r_idx];
+    return effective_race(m.r_idx, m.u_idx);
+}
 
-// The slot's record (nullptr for 0, out of range or a free slot).
-monster_record* monster_at_slot(int m_idx);
+// The level's monster list (below) and the slot's record (nullptr for 0,
+// out of range or a free slot).
+extern monster_record* monster_list;
+extern int monster_capacity;
+inline monster_record* monster_at_slot(int m_idx)
+{
+    if (!monster_list || m_idx <= 0 || m_idx >= monster_capacity) return nullptr;
+    monster_record* m = &monster_list[m_idx];
+    return m->r_idx ? m : nullptr;
+}
 
 // --- Allocation ------------------------------------------------------------
 

@@ -489,10 +489,9 @@ void fill_lore(lore* l, int r_idx, int u_idx, const monster_memory& mem)
     l->race = &r;
     l->mem = &mem;
     l->unique = u_idx > 0;
-    for (int w = 0; w < 7; w++) {
-        const std::uint32_t own = w < 4 ? r.flags[w] : r.spells[w - 4];
-        l->known[static_cast<std::size_t>(w)] = mem.known_flags[w] & own;
-    }
+    // Words 0-3 are the race flags, 4-6 its spells.
+    for (int w = 0; w < 4; w++) l->known[static_cast<std::size_t>(w)] = mem.known_flags[w] & r.flags[w];
+    for (int w = 4; w < 7; w++) l->known[static_cast<std::size_t>(w)] = mem.known_flags[w] & r.spells[w - 4];
     l->known[0] |= r.flags[0] & (MON1_UNIQUE | MON1_COMPANION | MON1_GRP_9 | MON1_GRP_18 | MON1_GRP_27 |
                                  MON1_GRP_ESCORT | MON1_GRP_PEER);
     if (mem.kills_total > 0)
@@ -526,7 +525,8 @@ monster_memory full_memory(int r_idx, int u_idx)
     for (int j = 0; j < monster_blow_count; j++)
         if (r.blows[j].method || r.blows[j].effect) m.blow_seen[j] = 255;
     m.spell_count = 255;
-    for (int w = 0; w < 7; w++) m.known_flags[w] = w < 4 ? r.flags[w] : r.spells[w - 4];
+    for (int w = 0; w < 4; w++) m.known_flags[w] = r.flags[w];
+    for (int w = 4; w < 7; w++) m.known_flags[w] = r.spells[w - 4];
     auto has = [&](std::uint32_t f) { return (r.flags[0] & f) ? 1 : 0; };
     const int drops = 8 * has(MON1_DROP_4D2) + 6 * has(MON1_DROP_3D2) + 4 * has(MON1_DROP_2D2) + 2 * has(MON1_DROP_1D2) +
                       has(MON1_DROP_90) + has(MON1_DROP_60);

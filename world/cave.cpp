@@ -39,19 +39,6 @@ void request_full_update()
 
 } // namespace
 
-bool in_level(int y, int x) { return y >= 0 && x >= 0 && y < player.level_height && x < player.level_width; }
-
-bool in_level_interior(int y, int x)
-{
-    return y > 0 && x > 0 && y < player.level_height - 1 && x < player.level_width - 1;
-}
-
-int grid_distance(int y1, int x1, int y2, int x2)
-{
-    int dy = std::abs(y1 - y2);
-    int dx = std::abs(x1 - x2);
-    return dy > dx ? dy + dx / 2 : dx + dy / 2;
-}
 
 void set_grid_feat(int y, int x, int feat)
 {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "data/world_info.h" // feature codes
+#include "player/player.h"    // the level size in the player record
 
 inline constexpr int MAX_LEVEL_HEIGHT = 66;
 inline constexpr int MAX_LEVEL_WIDTH = 198;
@@ -55,13 +56,22 @@ constexpr std::uint16_t pack_grid(int y, int x) { return static_cast<std::uint16
 constexpr int grid_row(std::uint16_t g) { return g >> 8; }
 constexpr int grid_col(std::uint16_t g) { return g & 0xFF; }
 
-// True when (y, x) lies inside the current level.
-bool in_level(int y, int x);
+// True when (y, x) lies inside the current level. (Inline, with the two
+// below: every monster step asks them several times.)
+inline bool in_level(int y, int x) { return y >= 0 && x >= 0 && y < player.level_height && x < player.level_width; }
 // True when (y, x) lies strictly inside the level's outer boundary.
-bool in_level_interior(int y, int x);
+inline bool in_level_interior(int y, int x)
+{
+    return y > 0 && x > 0 && y < player.level_height - 1 && x < player.level_width - 1;
+}
 
 // The longer axis plus half the shorter.
-int grid_distance(int y1, int x1, int y2, int x2);
+constexpr int grid_distance(int y1, int x1, int y2, int x2)
+{
+    const int dy = y1 > y2 ? y1 - y2 : y2 - y1;
+    const int dx = x1 > x2 ? x1 - x2 : x2 - x1;
+    return dy > dx ? dy + dx / 2 : dx + dy / 2;
+}
 
 // --- Grid operations ----------------------------------------------------------
 // Stores a feature and its derived sight-blocking flag; once a level is in

@@ -226,14 +226,6 @@ void trap_list_upkeep()
         compact_trap_list(0);
 }
 
-trap_record* trap_at(int y, int x)
-{
-    if (!trap_list || !in_level(y, x)) return nullptr;
-    int slot = grid_trap[y][x];
-    if (slot <= 0 || slot >= trap_max || !trap_list[slot].kind) return nullptr;
-    return &trap_list[slot];
-}
-
 const char* trap_display_name(int kind)
 {
     const trap_entry* k = kind_of(kind);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "world/cave.h"
+
 // Trap kinds with a fixed role.
 enum trap_kind_code : std::int16_t {
     TRAP_DOOR_KIND = 1,
@@ -51,8 +53,14 @@ void clear_trap_list();
 // holes when more than 32 slots below trap_max are unused.
 void trap_list_upkeep();
 
-// The trap on a grid (nullptr for none).
-trap_record* trap_at(int y, int x);
+// The trap on a grid (nullptr for none). Inline: every monster step asks.
+inline trap_record* trap_at(int y, int x)
+{
+    if (!trap_list || !in_level(y, x)) return nullptr;
+    const int slot = grid_trap[y][x];
+    if (slot <= 0 || slot >= trap_max || !trap_list[slot].kind) return nullptr;
+    return &trap_list[slot];
+}
 // The kind's shown name ("" for kind 0 or an unknown kind); the cause of death
 // of a trap that kills.
 const char* trap_display_name(int kind);

@@ -171,7 +171,8 @@ void monster_turn(int m_idx)
         }
     }
 
-    if (monster_spell_turn(m_idx)) return;
+    // A race without spells never casts (and draws nothing for it).
+    if (r.spell_freq && monster_spell_turn(m_idx)) return;
 
     bool stagger = unseen || m.confusion;
     if (m.calm && random_below(100) < 30) {
@@ -251,8 +252,10 @@ void monster_turn(int m_idx)
 
         if (may_move && grid_monster[ny][nx] > 0) {
             int other = grid_monster[ny][nx];
-            std::int32_t other_exp = effective_race(monster_list[other]).exp;
             may_move = false;
+            // Only a monster that kills or pushes past others weighs the other.
+            std::int32_t other_exp =
+                (f2 & (MON2_KILL_BODY | MON2_MOVE_BODY)) ? effective_race(monster_list[other]).exp : 0;
             if ((f2 & MON2_KILL_BODY) && r.exp > other_exp) {
                 remove_monster(other);
                 player.pending_window |= PW_MONLIST;
@@ -272,14 +275,14 @@ void monster_turn(int m_idx)
         if ((m.visible && option_on(opt::disturb_move)) ||
             ((m.mflags & MFLAG_IN_VIEW) && option_on(opt::disturb_near)))
             disturb(false);
-        if (option_on(opt::view_monster_lite) && (f2 & MON2_HAS_LITE)) acts.refresh = true;
+        if ((f2 & MON2_HAS_LITE) && option_on(opt::view_monster_lite)) acts.refresh = true;
 
         if (meet_player_trap(m_idx, ny, nx)) return;
 
         if (grid_object[ny][nx] && (f2 & (MON2_TAKE_ITEM | MON2_KILL_ITEM))) monster_meets_objects(m_idx, ny, nx);
     }
 
-    if (!acts.spent && !acts.moved && monster_spell_turn(m_idx)) return;
+    if (!acts.spent && !acts.moved && r.spell_freq && monster_spell_turn(m_idx)) return;
 
     if (acts.refresh) player.pending_update |= PU_VIEW | PU_LIGHT | PU_MONSTERS;
 

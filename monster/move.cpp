@@ -106,24 +106,28 @@ void monster_gain_energy()
 
 void run_monster_turns(int minimum)
 {
-    if (!monster_list) return;
+    if (!monster_list || player.leave_level) return;
+    // Only a monster's own turn can send the player off the level, so that
+    // is where the pass looks for it; the flow option is fixed at birth.
+    const bool by_sound = flows_by_sound();
     for (int i = monster_max - 1; i >= 1; i--) {
-        if (player.leave_level) return;
         monster_record& m = monster_list[i];
-        if (!m.r_idx || m.energy < minimum) continue;
+        if (m.energy < minimum || !m.r_idx) continue;
         m.energy = static_cast<std::uint8_t>(m.energy >= 100 ? m.energy - 100 : 0);
         int vision = effective_race(m).vision;
         int y = m.pos_y, x = m.pos_x;
         bool acts = vision >= m.distance || in_view(y, x);
-        if (!acts && flows_by_sound()) {
+        if (!acts && by_sound) {
             acts = flow_stamp[y][x] == flow_stamp[player.pos_y][player.pos_x] && flow_cost[y][x] < 32 &&
                    flow_cost[y][x] < vision;
         }
-        if (acts) monster_turn(i);
+        if (!acts) continue;
+        monster_turn(i);
+        if (player.leave_level) return;
     }
 }
 
-bool player_unseen(int m_idx)
+bool player_unseen_by(int m_idx)
 {
     monster_record& m = monster_list[m_idx];
     const monster_entry& r = effective_race(m);
@@ -156,25 +160,28 @@ bool monster_will_run(int m_idx)
     return player_strength > monster_strength;
 }
 
-bool flow_toward(int m_idx, int* ty, int* tx)
+namespace {
+
+// flow_toward once the sound flow is known to be on.
+bool flow_toward_by_sound(const monster_record& m, const monster_entry& r, int* ty, int* tx)
 {
-    if (!flows_by_sound()) return false;
-    const monster_record& m = monster_list[m_idx];
-    const monster_entry& r = effective_race(m);
     if (r.flags[1] & (MON2_PASS_WALL | MON2_KILL_WALL)) return false;
     int y = m.pos_y, x = m.pos_x;
     int when = flow_stamp[y][x], player_when = flow_stamp[player.pos_y][player.pos_x];
-    if (when < player_when && !(option_on(opt::birth_flow_by_smell) && when != 0)) return false;
+    if (when < player_when && !(when != 0 && option_on(opt::birth_flow_by_smell))) return false;
     if (flow_cost[y][x] > 32 || flow_cost[y][x] > r.vision) return false;
     if (in_view(y, x)) return false;
+    // Off the level's edge no neighbour lies outside it.
+    const bool inside = in_level_interior(y, x);
     int best_when = 0, best_cost = 999, best = -1;
     for (int i = 7; i >= 0; i--) {
         int d = ring_order[static_cast<std::size_t>(i)];
         int ny = y + dir_dy[static_cast<std::size_t>(d)], nx = x + dir_dx[static_cast<std::size_t>(d)];
-        if (!in_level(ny, nx) || !flow_stamp[ny][nx]) continue;
-        if (flow_stamp[ny][nx] < best_when || flow_cost[ny][nx] > best_cost) continue;
-        best_when = flow_stamp[ny][nx];
-        best_cost = flow_cost[ny][nx];
+        if (!inside && !in_level(ny, nx)) continue;
+        const int stamp = flow_stamp[ny][nx], cost = flow_cost[ny][nx];
+        if (!stamp || stamp < best_when || cost > best_cost) continue;
+        best_when = stamp;
+        best_cost = cost;
         best = d;
     }
     if (best < 0) return false;
@@ -182,6 +189,15 @@ bool flow_toward(int m_idx, int* ty, int* tx)
     *ty = y + 16 * dir_dy[static_cast<std::size_t>(best)];
     *tx = x + 16 * dir_dx[static_cast<std::size_t>(best)];
     return true;
+}
+
+} // namespace
+
+bool flow_toward(int m_idx, int* ty, int* tx)
+{
+    if (!flows_by_sound()) return false;
+    const monster_record& m = monster_list[m_idx];
+    return flow_toward_by_sound(m, effective_race(m), ty, tx);
 }
 
 bool flow_away(int m_idx, int sy, int sx, int* ty, int* tx)
@@ -271,11 +287,13 @@ int choose_moves(int m_idx, int dirs[5])
     const monster_record& m = monster_list[m_idx];
     const monster_entry& r = effective_race(m);
     std::uint32_t f1 = r.flags[0], f2 = r.flags[1];
-    bool smart_packs = option_on(opt::birth_smart_packs);
     bool group = f1 & (MON1_GRP_9 | MON1_GRP_18 | MON1_GRP_27);
+    // Pack tactics only matter to a monster of a group.
+    bool smart_packs = group && option_on(opt::birth_smart_packs);
+    const bool by_sound = flows_by_sound();
     int y = m.pos_y, x = m.pos_x;
     int ty = player.pos_y, tx = player.pos_x;
-    if (flows_by_sound()) flow_toward(m_idx, &ty, &tx);
+    if (by_sound) flow_toward_by_sound(m, r, &ty, &tx);
     int dy = y - ty, dx = x - tx;
     bool done = false;
 
@@ -303,7 +321,7 @@ int choose_moves(int m_idx, int dirs[5])
             dy = y - sy;
             dx = x - sx;
             int fy, fx;
-            if (flows_by_sound() && flow_away(m_idx, sy, sx, &fy, &fx)) {
+            if (by_sound && flow_away(m_idx, sy, sx, &fy, &fx)) {
                 dy = y - fy;
                 dx = x - fx;
             }

@@ -7,6 +7,9 @@
 #include <array>
 #include <cstdint>
 
+#include "monster/monster.h"
+#include "player/player.h"
+
 // Keypad directions of the eight neighbours in the order monsters try them.
 inline constexpr std::array<int, 8> ring_order = {2, 8, 6, 4, 3, 1, 9, 7};
 
@@ -26,8 +29,15 @@ void monster_turn(int m_idx);
 // The ten-turn pass (does nothing unless game_turn is a multiple of 10).
 void monster_upkeep();
 
-// True when the monster cannot tell where the player is this turn.
-bool player_unseen(int m_idx);
+// True when the monster cannot tell where the player is this turn: only a
+// blind monster or an invisible player draws for it (inline, as nearly
+// every monster turn asks twice and the answer is nearly always no).
+bool player_unseen_by(int m_idx);
+inline bool player_unseen(int m_idx)
+{
+    if (monster_list[m_idx].blindness == 0 && player.invisible == 0) return false;
+    return player_unseen_by(m_idx);
+}
 // True when the monster would rather flee.
 bool monster_will_run(int m_idx);
 // Up to five directions to try, best first; returns how many (0 or 5).

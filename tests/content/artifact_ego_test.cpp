@@ -14,7 +14,7 @@
 #include "data/init.h"
 #include "data/limits.h"
 #include "data/object_info.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 
 namespace {
 

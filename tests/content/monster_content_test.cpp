@@ -21,7 +21,7 @@
 #include "data/monster_info.h"
 #include "data/object_info.h"
 #include "data/player_info.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 #include "world/game.h"
 
 namespace {

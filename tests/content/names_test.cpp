@@ -22,7 +22,7 @@
 #include "monster/monster.h"
 #include "object/describe.h"
 #include "object/object.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 
 namespace {
 

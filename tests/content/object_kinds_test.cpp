@@ -20,7 +20,7 @@
 #include "data/limits.h"
 #include "data/object_info.h"
 #include "data/player_info.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 
 namespace {
 

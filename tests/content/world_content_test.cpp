@@ -11,7 +11,7 @@
 #include "data/monster_info.h"
 #include "data/object_info.h"
 #include "data/world_info.h"
-#include "tests/ui/game_fixture.h"
+#include "tests/support/support.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,9 @@
 #include "object/floor.h"
 #include "persist/pref.h"
 #include "world/map.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
+
+using support::GameFixture;
 
 namespace {
 

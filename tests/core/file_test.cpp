@@ -2,7 +2,7 @@
 // behaviour of the raw routines when the system calls fail.
 #include "core/file.h"
 #include "core/paths.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The directory table: order, separators and the missing-directory check.
 #include "core/paths.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 #include <filesystem>

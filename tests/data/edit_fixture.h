@@ -13,7 +13,7 @@
 #include "data/info.h"
 #include "data/init.h"
 #include "data/limits.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 
 namespace edit_fixture {
 

@@ -1,7 +1,7 @@
 // The headless harness's command line: a size, a seed or a key script it
 // cannot use is a usage error (status 2) with its reason, never a game
 // started on a guess.
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 

@@ -32,7 +32,7 @@ struct BlowsTest : MonsterTest {
         int b = 0;
         for (auto& slot : monster_info[3].blows) slot = monster_blow{};
         for (const monster_blow& blow : blows) monster_info[3].blows[b++] = blow;
-        int m = put(3, 5, 12);
+        int m = support::put_monster(3, 5, 12);
         if (m) monster_list[m].visible = 1;
         return m;
     }

@@ -27,7 +27,7 @@ struct DeathTest : MonsterTest {
     // A placed monster of race r with the hit points given, seen or not.
     int put_with(int r, int hp, bool visible)
     {
-        int m = put(r, 2, 2 + r);
+        int m = support::put_monster(r, 2, 2 + r);
         if (m) {
             monster_list[m].hp = monster_list[m].max_hp = static_cast<std::int16_t>(hp);
             monster_list[m].visible = visible;

@@ -63,7 +63,7 @@ TEST_F(MonsterTest, PlacementRefusesBlockedGrids)
         const char* why;
     } cases[] = {{0, 0, "permanent rock"}, {5, 11, "the player"}, {-1, 3, "outside"}, {40, 40, "outside"}};
     for (const auto& c : cases) EXPECT_FALSE(spawn_one_monster(c.y, c.x, 3, 0, false, 1)) << c.why;
-    ASSERT_NE(put(3, 2, 2), 0);
+    ASSERT_NE(support::put_monster(3, 2, 2), 0);
     EXPECT_FALSE(spawn_one_monster(2, 2, 3, 0, false, 1)) << "occupied";
     trap_record glyph{};
     glyph.kind = 29;
@@ -76,7 +76,7 @@ TEST_F(MonsterTest, PlacementRefusesBlockedGrids)
 TEST_F(MonsterTest, UniquesAreReservedWhilePlacedAndReleasedOnRemoval)
 {
     ASSERT_EQ(monster_info[6].uniques_left, 1);
-    int m = put(6, 2, 2, PLACE_NORMAL);
+    int m = support::put_monster(6, 2, 2, PLACE_NORMAL);
     ASSERT_NE(m, 0);
     EXPECT_EQ(monster_list[m].u_idx, 1);
     EXPECT_EQ(monster_list[m].hp, 90);
@@ -112,14 +112,14 @@ TEST_F(MonsterTest, FullListFailsWithoutChangingAnything)
     for (int i = 1; i < monster_capacity; i++) {
         int y = 1 + (i - 1) / 19, x = 1 + (i - 1) % 19;
         if (grid_monster[y][x]) continue;
-        put(1, y, x);
+        support::put_monster(1, y, x);
     }
     while (monster_count < monster_capacity - 1) {
         // Fill whatever is left on the last rows.
         bool placed = false;
         for (int y = 1; y < 10 && !placed; y++)
             for (int x = 1; x < 20 && !placed; x++)
-                if (!grid_monster[y][x]) placed = put(1, y, x) != 0;
+                if (!grid_monster[y][x]) placed = support::put_monster(1, y, x) != 0;
         ASSERT_TRUE(placed);
     }
     std::int16_t rating = level_rating;
@@ -138,7 +138,7 @@ TEST_F(MonsterTest, GroupsStayWithinTheirSizeAndStartWithTheLeader)
         for (int round = 0; round < 10; round++) {
             wipe_monsters();
             player.depth = 30; // a shallow race deep down makes the largest groups
-            ASSERT_NE(put(3, 5, 5), 0);
+            ASSERT_NE(support::put_monster(3, 5, 5), 0);
             place_group(5, 5, 3, false, size, PLACE_NO_UNIQUE);
             EXPECT_LE(monster_count, 9 * size);
             EXPECT_GE(monster_count, 1);
@@ -157,7 +157,7 @@ TEST_F(MonsterTest, CompactionClosesHolesAndSparesTheQuestMonster)
     int saved_count = quest_head.record_count;
     quest_info = &quest;
     quest_head.record_count = 1;
-    for (int x = 1; x < 20; x++) put(x == 10 ? 4 : 1, 1, x);
+    for (int x = 1; x < 20; x++) support::put_monster(x == 10 ? 4 : 1, 1, x);
     ASSERT_EQ(monster_count, 19);
     monster_list_compact(18);
     EXPECT_EQ(monster_count, 1);
@@ -170,8 +170,8 @@ TEST_F(MonsterTest, CompactionClosesHolesAndSparesTheQuestMonster)
 
 TEST_F(MonsterTest, WipeUndoesTheBookkeeping)
 {
-    put(6, 2, 2, PLACE_NORMAL);
-    put(2, 3, 3);
+    support::put_monster(6, 2, 2, PLACE_NORMAL);
+    support::put_monster(2, 3, 3);
     EXPECT_EQ(breeder_count, 1);
     EXPECT_EQ(monster_info[2].live_count, 1);
     wipe_monsters();
@@ -188,7 +188,7 @@ TEST_F(MonsterTest, EgosHitPointsAndSpeedOfOrdinaryMonsters)
     std::set<int> egos;
     for (int i = 0; i < 40; i++) {
         wipe_monsters();
-        int m = put(7, 2, 2);
+        int m = support::put_monster(7, 2, 2);
         ASSERT_NE(m, 0);
         const monster_record& rec = monster_list[m];
         egos.insert(rec.ego_idx);
@@ -204,7 +204,7 @@ TEST_F(MonsterTest, EgosHitPointsAndSpeedOfOrdinaryMonsters)
     }
     EXPECT_EQ(egos, (std::set<int>{1, 2})) << "every monster of an EGO race gets a fitting ego";
     wipe_monsters();
-    int plain = put(3, 2, 2);
+    int plain = support::put_monster(3, 2, 2);
     EXPECT_EQ(monster_list[plain].ego_idx, 0);
     EXPECT_EQ(last_placed.r_idx, 3);
     monster_turn_fixups();
@@ -224,7 +224,7 @@ TEST_F(MonsterTest, SummonsClonesAndFarArrivals)
     EXPECT_FALSE(summon_monster(5, 5, 10, static_cast<summon_kind>(20))) << "an unknown kind accepts nothing";
 
     wipe_monsters();
-    int m = put(3, 2, 2);
+    int m = support::put_monster(3, 2, 2);
     ASSERT_TRUE(clone_monster(m, true));
     ASSERT_EQ(monster_count, 2);
     EXPECT_EQ(monster_list[2].r_idx, 3);
@@ -275,7 +275,7 @@ TEST_F(MonsterTest, GenerationFiltersPickRacesBySymbolAndFlags)
 
 TEST_F(MonsterTest, SwappingMovesMonstersAndThePlayerTogether)
 {
-    int m = put(3, 5, 12);
+    int m = support::put_monster(3, 5, 12);
     swap_occupants(5, 11, 5, 12);
     EXPECT_EQ(player.pos_x, 12);
     EXPECT_EQ(grid_monster[5][12], -1);
@@ -289,9 +289,9 @@ TEST_F(MonsterTest, VisibilityFollowsTheViewLightAndSenses)
 {
     recompute_view();
     ASSERT_TRUE(flag(5, 15, grid_in_view));
-    int goblin = put(3, 5, 15);
-    int ghost = put(8, 5, 7);  // invisible and cold-blooded
-    int far = put(3, 9, 1);
+    int goblin = support::put_monster(3, 5, 15);
+    int ghost = support::put_monster(8, 5, 7);  // invisible and cold-blooded
+    int far = support::put_monster(3, 9, 1);
     struct sense_case {
         const char* what;
         bool blind, see_invisible, telepathy;
@@ -359,7 +359,7 @@ TEST_F(MonsterTest, DescriptionsUsePronounsAndGender)
 
 TEST_F(MonsterTest, PainMessagesFollowWhatIsLeftAndTheSymbol)
 {
-    int m = put(4, 2, 2); // a hound
+    int m = support::put_monster(4, 2, 2); // a hound
     ASSERT_NE(m, 0);
     monster_list[m].visible = 1;
     struct pain_case {
@@ -378,7 +378,7 @@ TEST_F(MonsterTest, PainMessagesFollowWhatIsLeftAndTheSymbol)
 
 TEST_F(MonsterTest, MemoryLearnsWhatIsSeenAndCountsForBothUniqueAndRace)
 {
-    int m = put(7, 2, 2, PLACE_UNIQUE);
+    int m = support::put_monster(7, 2, 2, PLACE_UNIQUE);
     ASSERT_NE(m, 0);
     monster_record& rec = monster_list[m];
     rec.visible = 0;
@@ -399,7 +399,7 @@ TEST_F(MonsterTest, MemoryLearnsWhatIsSeenAndCountsForBothUniqueAndRace)
 
 TEST_F(MonsterTest, WeaknessesAreLearntOnlyWhereThePlayerIsProtected)
 {
-    int smart = put(3, 2, 2);
+    int smart = support::put_monster(3, 2, 2);
     ASSERT_NE(smart, 0);
     monster_info[3].flags[0] |= MON1_SMART;
     player.free_action = 1;

@@ -84,13 +84,6 @@ struct MonsterTest : world_test::WorldTest {
         bind_edit_file(edit_file(EDIT_EGO_MON));
         WorldTest::TearDown();
     }
-
-    // Places a monster of race r at (y, x) awake, ordinary; its slot.
-    int put(int r, int y, int x, int mode = PLACE_NO_UNIQUE)
-    {
-        if (!spawn_one_monster(y, x, r, 0, false, mode)) return 0;
-        return grid_monster[y][x];
-    }
 };
 
 } // namespace monster_test

@@ -6,7 +6,7 @@
 #include "monster/monster.h"
 #include "object/object.h"
 #include "persist/pref.h"
-#include "tests/test_support.h"
+#include "tests/support/support.h"
 #include "tests/world/world_fixture.h"
 #include "world/generate_parts.h"
 #include "world/level_text.h"
@@ -19,16 +19,10 @@ namespace {
 struct PopulatedLevels : ::testing::Test {
     static void SetUpTestSuite()
     {
-        std::string lib = copy_runtime_lib();
-        init_directories(lib.c_str());
-        ASSERT_EQ(load_all_edit_files(CACHE_IGNORE), 0);
+        support::load_shipped_data();
         count_uniques_per_race();
     }
-    static void TearDownTestSuite()
-    {
-        free_monster_tables();
-        free_all_edit_files();
-    }
+    static void TearDownTestSuite() { support::free_shipped_data(); }
 
     void SetUp() override
     {

@@ -179,7 +179,7 @@ TEST_F(RecallTest, FullKnowledgeFillsACopyNotTheSavedMemory)
 
 TEST_F(RecallTest, TheVisibleMonsterList)
 {
-    const int a = put(RAT, 2, 3), b = put(RAT, 2, 5), c = put(GOBLIN, 3, 3);
+    const int a = support::put_monster(RAT, 2, 3), b = support::put_monster(RAT, 2, 5), c = support::put_monster(GOBLIN, 3, 3);
     ASSERT_TRUE(a && b && c);
     for (int m : {a, b, c}) monster_list[m].visible = 1;
     visible_monster_list();

@@ -55,7 +55,7 @@ struct SpellTest : MonsterTest {
     // An awake, seen monster of race r at (y, x).
     int place(int r, int y, int x)
     {
-        const int m = put(r, y, x);
+        const int m = support::put_monster(r, y, x);
         if (m) {
             monster_list[m].mflags &= static_cast<std::uint8_t>(~MFLAG_NEW_THIS_TURN);
             update_monster_view(m, true);

@@ -37,7 +37,7 @@ TEST_F(MonsterTest, MovesHeadStraightForThePlayer)
     };
     for (const auto& c : cases) {
         wipe_monsters();
-        int m = put(3, c.y, c.x);
+        int m = support::put_monster(3, c.y, c.x);
         ASSERT_NE(m, 0);
         int dirs[5];
         ASSERT_EQ(choose_moves(m, dirs), 5);
@@ -48,7 +48,7 @@ TEST_F(MonsterTest, MovesHeadStraightForThePlayer)
 
 TEST_F(MonsterTest, AnAwakeMonsterStepsTowardsThePlayer)
 {
-    int m = put(3, 5, 15);
+    int m = support::put_monster(3, 5, 15);
     monster_turn(m);
     EXPECT_EQ(monster_list[m].pos_x, 14);
     EXPECT_EQ(grid_monster[5][14], m);
@@ -64,7 +64,7 @@ TEST_F(MonsterTest, NoiseWakesByDistance)
     } cases[] = {{12, 100}, {15, 25}, {19, 12}};
     for (const auto& c : cases) {
         wipe_monsters();
-        int m = put(3, 5, c.x);
+        int m = support::put_monster(3, 5, c.x);
         monster_list[m].sleep = 1000;
         monster_turn(m);
         EXPECT_EQ(monster_list[m].sleep, 1000 - c.step) << "distance " << monster_list[m].distance;
@@ -85,7 +85,7 @@ TEST_F(MonsterTest, NoiseWakesByDistance)
 
 TEST_F(MonsterTest, AStunnedMonsterLosesAboutHalfItsTurns)
 {
-    int m = put(5, 2, 2); // a statue: it never moves, so every acting turn is the same
+    int m = support::put_monster(5, 2, 2); // a statue: it never moves, so every acting turn is the same
     int moved = 0;
     for (int i = 0; i < 1000; i++) {
         monster_list[m].stun = 10;
@@ -100,10 +100,10 @@ TEST_F(MonsterTest, AStunnedMonsterLosesAboutHalfItsTurns)
 TEST_F(MonsterTest, BreedersNeedRoom)
 {
     // Next to the player, so a turn that does not breed is spent on a blow.
-    int breeder = put(2, 5, 12);
-    put(2, 4, 12);
-    put(2, 6, 12);
-    put(2, 4, 13);
+    int breeder = support::put_monster(2, 5, 12);
+    support::put_monster(2, 4, 12);
+    support::put_monster(2, 6, 12);
+    support::put_monster(2, 4, 13);
     for (int i = 0; i < 200; i++) monster_turn(breeder);
     EXPECT_EQ(monster_count, 4) << "with three neighbours it never breeds";
 
@@ -126,7 +126,7 @@ TEST_F(MonsterTest, DoorsOpenForOpenersAndLocksHoldWeakOnes)
         "X,,+,*X",
         "XXXXXXX",
     });
-    int m = put(3, 1, 1);
+    int m = support::put_monster(3, 1, 1);
     ASSERT_NE(m, 0);
     monster_turn(m);
     EXPECT_EQ(grid_feat[1][3], FEAT_DOOR) << "the first step reaches the door";
@@ -155,13 +155,13 @@ TEST_F(MonsterTest, EvilGlyphsHoldOnlyUndeadAndDemons)
     trap_record glyph{};
     glyph.kind = TRAP_GLYPH_EVIL;
     ASSERT_NE(place_trap_record(1, 3, glyph), 0);
-    int goblin = put(3, 1, 2);
+    int goblin = support::put_monster(3, 1, 2);
     monster_turn(goblin);
     EXPECT_EQ(monster_list[goblin].pos_x, 3) << "a goblin steps over it";
     remove_monster(goblin);
 
     monster_info[8].level = 1; // too weak ever to break it
-    int ghost = put(8, 1, 2);
+    int ghost = support::put_monster(8, 1, 2);
     for (int i = 0; i < 20; i++) monster_turn(ghost);
     EXPECT_EQ(monster_list[ghost].pos_x, 2) << "the ghost is held";
     EXPECT_NE(trap_at(1, 3), nullptr);
@@ -169,7 +169,7 @@ TEST_F(MonsterTest, EvilGlyphsHoldOnlyUndeadAndDemons)
 
 TEST_F(MonsterTest, NeverMoveMonstersStayPut)
 {
-    int statue = put(5, 5, 15);
+    int statue = support::put_monster(5, 5, 15);
     for (int i = 0; i < 20; i++) monster_turn(statue);
     EXPECT_EQ(monster_list[statue].pos_x, 15);
     EXPECT_EQ(grid_monster[5][15], statue);
@@ -177,7 +177,7 @@ TEST_F(MonsterTest, NeverMoveMonstersStayPut)
 
 TEST_F(MonsterTest, FleeingMonstersTurnAway)
 {
-    int m = put(3, 5, 14);
+    int m = support::put_monster(3, 5, 14);
     EXPECT_FALSE(monster_will_run(m)) << "close by and not afraid";
     monster_list[m].fear = 10;
     EXPECT_TRUE(monster_will_run(m));
@@ -189,8 +189,8 @@ TEST_F(MonsterTest, FleeingMonstersTurnAway)
 
 TEST_F(MonsterTest, OnlyMonstersWithEnoughEnergyAct)
 {
-    int slow = put(3, 5, 18);
-    int fast = put(3, 5, 4);
+    int slow = support::put_monster(3, 5, 18);
+    int fast = support::put_monster(3, 5, 4);
     monster_list[slow].energy = 50;
     monster_list[fast].energy = 150;
     run_monster_turns(100);
@@ -203,8 +203,8 @@ TEST_F(MonsterTest, OnlyMonstersWithEnoughEnergyAct)
 TEST_F(MonsterTest, UpkeepRecoversTimersAndPoisonDeathEndsThePass)
 {
     game_turn = 10;
-    int low = put(3, 2, 2);
-    int high = put(3, 2, 4);
+    int low = support::put_monster(3, 2, 2);
+    int high = support::put_monster(3, 2, 4);
     monster_list[high].visible = 1;
     monster_list[high].confusion = 1;
     monster_list[low].poison = 50;
@@ -222,7 +222,7 @@ TEST_F(MonsterTest, UpkeepRecoversTimersAndPoisonDeathEndsThePass)
     EXPECT_EQ(monster_list[low].poison, 41);
 
     // ... a poison death ends the pass.
-    high = put(3, 2, 4);
+    high = support::put_monster(3, 2, 4);
     ASSERT_GT(high, low);
     monster_list[high].hp = 0;
     monster_list[high].poison = 5;

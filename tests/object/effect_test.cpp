@@ -28,24 +28,13 @@ struct ItemEffectTest : MonsterTest {
     // A seen monster of a race with hp hit points.
     int monster(int race, int y, int x, int hp)
     {
-        const int m = put(race, y, x);
+        const int m = support::put_monster(race, y, x);
         if (m) {
             monster_list[m].hp = monster_list[m].max_hp = static_cast<std::int16_t>(hp);
             monster_list[m].sleep = 0;
             update_monster_view(m, true);
         }
         return m;
-    }
-    static void keys(const char* text)
-    {
-        input_closed = false;
-        for (const char* p = text; *p; p++) term_key_press(static_cast<unsigned char>(*p));
-    }
-    static bool saw(const char* text)
-    {
-        for (int age = 0; age < 8 && age < message_count(); age++)
-            if (std::string(message_text(age)) == text) return true;
-        return false;
     }
 };
 
@@ -116,13 +105,13 @@ TEST_F(ItemEffectTest, ScaleMailBreathesItsElement)
     r.level = r.power = r.strength = 10;
     keys("6");
     EXPECT_TRUE(run_effect(r));
-    EXPECT_TRUE(saw("あなたは火炎のブレスを吐いた。"));
+    EXPECT_TRUE(said("あなたは火炎のブレスを吐いた。"));
     EXPECT_LE(monster_list[m].hp, 1000 - 125 + 0) << "125 + random_below(21) at the centre";
     r.effect = EFFECT_DRAGON_TIME;
     bool nexus = false;
     for (int i = 0; i < 40 && !nexus; i++) {
         run_effect(r);
-        nexus = saw("あなたは因果混乱のブレスを吐いた。");
+        nexus = said("あなたは因果混乱のブレスを吐いた。");
     }
     EXPECT_TRUE(nexus) << "the time breath's nexus has the nexus word";
 }
@@ -147,12 +136,12 @@ TEST_F(ItemEffectTest, AGlyphGoesUnderThePlayerOnce)
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->kind, 29);
     run_effect(r);
-    EXPECT_TRUE(saw("床が一瞬輝いたが、何もおきなかった。"));
+    EXPECT_TRUE(said("床が一瞬輝いたが、何もおきなかった。"));
 
     player.taint = 10;
     r.effect = EFFECT_GLYPH_HOLY;
     run_effect(r);
-    EXPECT_TRUE(saw("聖なる存在が今のあなたに応えることはない。"));
+    EXPECT_TRUE(said("聖なる存在が今のあなたに応えることはない。"));
 }
 
 } // namespace

@@ -302,7 +302,7 @@ TEST_F(InvenTest, RefuelTorchesAndLanterns)
     do_cmd_refuel();
     EXPECT_EQ(inventory[INVEN_LIGHT].timeout, 3005);
     EXPECT_EQ(player.action_cost, 50);
-    EXPECT_TRUE(saw_message("松明はいっそう明るく輝いた。"));
+    EXPECT_TRUE(said("松明はいっそう明るく輝いた。", 6));
     EXPECT_EQ(player.pack_count, 0) << "the other torch is used up";
 
     replay_reset();
@@ -312,7 +312,7 @@ TEST_F(InvenTest, RefuelTorchesAndLanterns)
     keys("a");
     do_cmd_refuel();
     EXPECT_EQ(inventory[INVEN_LIGHT].timeout, 15000);
-    EXPECT_TRUE(saw_message("ランプの油は一杯だ。"));
+    EXPECT_TRUE(said("ランプの油は一杯だ。", 6));
     EXPECT_EQ(inventory[0].number, 1) << "one flask is used";
 }
 
@@ -436,7 +436,7 @@ TEST_F(InvenTest, PickingUpNamesTheObjectWithoutItsInscription)
     add_to_pile(player.pos_y, player.pos_x, o);
     pick_up_pile(true);
     o.note = 0;
-    EXPECT_TRUE(saw_message((name(o, DESC_PLAIN) + "を拾った。").c_str()));
+    EXPECT_TRUE(said((name(o, DESC_PLAIN) + "を拾った。").c_str(), 6));
 }
 
 TEST_F(InvenTest, PickupCommandFollowsAlwaysPickupAndHoldDoesTheOpposite)
@@ -534,30 +534,15 @@ TEST_F(InvenTest, SwitchingListsInsideASavedScreenLeavesNoLettersBehind)
     for (int sval = 1; sval <= 5; sval++) ASSERT_GE(carry(make(TV_POTION, sval)), 0);
     inventory[INVEN_WIELD] = make(TV_SWORD, 1);
     recount_inventory();
-    static std::vector<std::string> seen;
-    seen.clear();
-    term.extra_hook = [](int code, int value) {
-        if (code == TERM_XTRA_EVENT && value && seen.empty())
-            for (int y = 0; y < 8; y++) {
-                std::string s;
-                for (int x = 0; x < 80; x++) {
-                    std::uint8_t a, c;
-                    term_cell(x, y, &a, &c);
-                    s.push_back(c ? static_cast<char>(c) : ' ');
-                }
-                while (!s.empty() && s.back() == ' ') s.pop_back();
-                seen.push_back(s);
-            }
-        return code == TERM_XTRA_EVENT && value ? -1 : 0;
-    };
+    capture_at_wait(1);
     push_screen();
     term_clear();
     keys("/");
     int choice = 0;
     choose_item(&choice, "どのアイテムを調べますか? ", "調べられるアイテムがない。", USE_EQUIP | USE_INVEN);
     pop_screen();
-    term.extra_hook = extra;
-    ASSERT_EQ(seen.size(), 8u);
+    const std::vector<std::string>& seen = captured;
+    ASSERT_EQ(seen.size(), 24u);
     EXPECT_NE(seen[1].find("a) "), std::string::npos) << "the equipment list";
     for (int y = 3; y < 8; y++) EXPECT_EQ(seen[y], "") << "row " << y << " keeps the pack list";
 }

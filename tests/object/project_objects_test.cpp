@@ -51,8 +51,8 @@ TEST_F(ProjectObjectTest, FireBurnsAFloorScrollButNotAnArtifact)
     const std::string scroll_name = name(scroll);
     const std::string artifact_name = name(object_at(a));
     EXPECT_TRUE(burst(pk::fire));
-    EXPECT_TRUE(saw_message(("床上の" + scroll_name + "が燃え上がった！").c_str()));
-    EXPECT_TRUE(saw_message(("しかし床上の" + artifact_name + "には影響がなかった！").c_str()));
+    EXPECT_TRUE(said(("床上の" + scroll_name + "が燃え上がった！").c_str(), 6));
+    EXPECT_TRUE(said(("しかし床上の" + artifact_name + "には影響がなかった！").c_str(), 6));
     EXPECT_EQ(pile_count(5, 12), 1);
     EXPECT_EQ(grid_object[5][12], a);
 

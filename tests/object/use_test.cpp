@@ -36,7 +36,7 @@ TEST_F(UseTest, EatingARationFeedsAndUsesOneUp)
     keys("a");
     eat_command();
     EXPECT_EQ(player.action_cost, 100);
-    EXPECT_TRUE(saw_message("これはおいしい。"));
+    EXPECT_TRUE(said("これはおいしい。", 6));
     EXPECT_EQ(player.food, 3000 + 5000) << "a ration's nourishment is its pval";
     EXPECT_EQ(inventory[0].number, 2);
 }
@@ -158,7 +158,7 @@ TEST_F(UseTest, ThePlainDrinksOnlyQuenchThirst)
         carry(make(TV_POTION, sval));
         keys("a");
         quaff_command();
-        EXPECT_TRUE(saw_message("のどの渇きが少しおさまった。")) << sval;
+        EXPECT_TRUE(said("のどの渇きが少しおさまった。", 6)) << sval;
     }
     EXPECT_EQ(player.food, 3000 + 3 * 75);
 }
@@ -304,8 +304,8 @@ TEST_F(UseTest, AStaffStackGivesUpOneStaffWithOneChargeLess)
     keys("a");
     use_staff_command();
     EXPECT_EQ(player.poisoned, 0);
-    EXPECT_TRUE(saw_message("杖をまとめなおした。"));
-    EXPECT_TRUE(saw_message("あと 4 回分の魔力が残っている。"));
+    EXPECT_TRUE(said("杖をまとめなおした。", 6));
+    EXPECT_TRUE(said("あと 4 回分の魔力が残っている。", 6));
     int stack = -1, single = -1;
     for (int i = 0; i < 2; i++) {
         if (inventory[i].number == 2) stack = i;
@@ -361,7 +361,7 @@ TEST_F(UseTest, AWandAimsFirstAndCancellingCostsNothing)
     }
     EXPECT_EQ(five, 2);
     EXPECT_EQ(four, 1);
-    EXPECT_TRUE(saw_message("魔法棒をまとめなおした。"));
+    EXPECT_TRUE(said("魔法棒をまとめなおした。", 6));
 }
 
 TEST_F(UseTest, RodsRechargeAndAChargingStackCannotBeChosen)
@@ -444,7 +444,7 @@ TEST_F(UseTest, AnArtifactActivatesAndThenRecharges)
     player.hp = 10;
     keys("e");
     activate_command();
-    EXPECT_TRUE(saw_message("始動させた..."));
+    EXPECT_TRUE(said("始動させた...", 6));
     EXPECT_GT(player.hp, 10);
     EXPECT_TRUE(a.art_state & ART_ACTIVATION);
     EXPECT_GE(inventory[INVEN_NECK].timeout, a.recharge_time + 1);
@@ -462,7 +462,7 @@ TEST_F(UseTest, ScaleMailBreathesAndRechargesBySubclass)
     player.equip_count = 1;
     keys("g6");
     activate_command();
-    EXPECT_TRUE(saw_message("始動させた..."));
+    EXPECT_TRUE(said("始動させた...", 6));
     EXPECT_GE(inventory[INVEN_BODY].timeout, 131) << "subclasses 1-4 recharge in 131 + random_below(131)";
     EXPECT_LE(inventory[INVEN_BODY].timeout, 261);
 }
@@ -488,7 +488,7 @@ TEST_F(UseTest, ScrollsThatMoveTheCharacter)
     keys("a");
     read_scroll_command();
     EXPECT_EQ(player.recall_timer, 0);
-    EXPECT_TRUE(saw_message("張りつめた大気が流れ去った..."));
+    EXPECT_TRUE(said("張りつめた大気が流れ去った...", 6));
 
     carry(make(TV_SCROLL, 11, 1)); // teleport level
     keys("a");
@@ -501,7 +501,7 @@ TEST_F(UseTest, AControlledTeleportAtLevelZeroDoesNotDivideByZero)
     effect_request jump{};
     jump.effect = EFFECT_TELE_CONTROL; // as food, potions and racial powers pass it: level 0
     run_effect(jump);
-    EXPECT_TRUE(saw_message("テレポート先を選んでください。"));
+    EXPECT_TRUE(said("テレポート先を選んでください。", 6));
 }
 
 TEST_F(UseTest, AggravatingSafelyAsksFirst)
@@ -559,7 +559,7 @@ TEST_F(UseTest, ScrollsThatWorkOnItems)
     keys("a");
     read_scroll_command();
     EXPECT_FALSE(object_is_cursed(inventory[INVEN_WIELD]));
-    EXPECT_TRUE(saw_message("誰かに見守られているような気がする。"));
+    EXPECT_TRUE(said("誰かに見守られているような気がする。", 6));
 }
 
 TEST_F(UseTest, ThePotionOfForgettingTakesWhatWasKnown)
@@ -572,7 +572,7 @@ TEST_F(UseTest, ThePotionOfForgettingTakesWhatWasKnown)
     const char quaff[] = {static_cast<char>('a' + slot_of(TV_POTION)), 0};
     keys(quaff);
     quaff_command();
-    EXPECT_TRUE(saw_message("記憶が薄れてしまった。"));
+    EXPECT_TRUE(said("記憶が薄れてしまった。", 6));
     EXPECT_FALSE(inventory[static_cast<std::size_t>(slot_of(TV_WAND))].ident & IDENT_KNOWN);
 }
 
@@ -618,7 +618,7 @@ TEST_F(UseTest, AScrollIsUsedUpEvenWhenItsEffectDestroyedAnItem)
     const char pick[] = {static_cast<char>('a' + scroll), static_cast<char>('a' + wand), 0};
     keys(pick);
     read_scroll_command();
-    EXPECT_TRUE(saw_message("激しい閃光が発生した。"));
+    EXPECT_TRUE(said("激しい閃光が発生した。", 6));
     EXPECT_EQ(slot_of(TV_WAND), -1);
     ASSERT_GE(slot_of(TV_SCROLL), 0);
     EXPECT_EQ(inventory[static_cast<std::size_t>(slot_of(TV_SCROLL))].number, 1);

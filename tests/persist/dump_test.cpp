@@ -1,7 +1,7 @@
 // The text and HTML screen dumps (with the map drawn from its glyphs) and
 // their command, the character dump (last messages after a death, option
 // lines, the overwrite question, sections from their writers), the emergency save.
-#include "tests/ui/game_fixture.h"
+#include "tests/support/support.h"
 
 #include "core/paths.h"
 #include "core/reader_text.h"
@@ -11,7 +11,7 @@
 #include "core/report.h"
 #include "persist/pref.h"
 #include "ui/command.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 #include "tests/object/object_fixture.h"
 #include "tests/world/world_fixture.h"
 #include "persist/dump_items.h"
@@ -22,6 +22,8 @@
 #include <filesystem>
 #include <string>
 
+using support::GameFixture;
+
 namespace {
 
 struct DumpTest : GameFixture {
@@ -30,10 +32,8 @@ struct DumpTest : GameFixture {
     void SetUp() override
     {
         GameFixture::SetUp();
-        root = make_temp_dir();
-        init_directories(root.c_str());
+        root = support::fresh_user_dirs();
         user = dir_path(DIR_USER);
-        std::filesystem::create_directories(user);
         init_colour_table();
         // No level: every cell of the HTML dump comes from the terminal.
         character_ready = false;
@@ -314,9 +314,7 @@ struct HtmlMapDumpTest : world_test::WorldTest {
     void SetUp() override
     {
         WorldTest::SetUp();
-        root = make_temp_dir();
-        init_directories(root.c_str());
-        std::filesystem::create_directories(dir_path(DIR_USER));
+        root = support::fresh_user_dirs();
         init_colour_table();
     }
     void TearDown() override
@@ -367,9 +365,7 @@ struct DumpItemsTest : object_test::ObjectFixture {
     void SetUp() override
     {
         ObjectFixture::SetUp();
-        root = make_temp_dir();
-        init_directories(root.c_str());
-        std::filesystem::create_directories(dir_path(DIR_USER));
+        root = support::fresh_user_dirs();
     }
     void TearDown() override
     {

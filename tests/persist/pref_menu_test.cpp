@@ -1,17 +1,19 @@
 // The preference menus and their dumps: the macro and keymap menu, the
 // visual and colour menus, dumps in the form the preference reader takes
 // back, and $RACE / $CLASS in conditions.
-#include "tests/ui/game_fixture.h"
+#include "tests/support/support.h"
 
 #include "core/paths.h"
 #include "core/text.h"
 #include "persist/pref.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 #include "tests/player/player_fixture.h"
 #include "tests/world/world_fixture.h"
 
 #include <filesystem>
 #include <string>
+
+using support::GameFixture;
 
 namespace {
 
@@ -20,12 +22,7 @@ struct PrefMenuTest : GameFixture {
     void SetUp() override
     {
         GameFixture::SetUp();
-        root = make_temp_dir();
-        init_directories(root.c_str());
-        std::filesystem::create_directories(dir_path(DIR_PREF));
-        std::filesystem::create_directories(dir_path(DIR_USER));
-        copy_bounded(settings.base_name, "Taro", sizeof(settings.base_name));
-        character_ready = true; // messages are logged
+        root = support::fresh_user_dirs("Taro");
     }
     void TearDown() override
     {
@@ -33,25 +30,6 @@ struct PrefMenuTest : GameFixture {
         GameFixture::TearDown();
     }
     std::string user_file(const char* name) { return read_file(std::string(dir_path(DIR_USER)) + "/" + name); }
-
-    // Rows 0-23 of the screen the next time the game waits for a key.
-    static inline std::vector<std::string> seen;
-    static int capturing_extra(int code, int value)
-    {
-        if (code == TERM_XTRA_EVENT && value && seen.empty()) {
-            for (int y = 0; y < 24; y++) {
-                std::string s;
-                for (int x = 0; x < 80; x++) {
-                    std::uint8_t a, c;
-                    term_cell(x, y, &a, &c);
-                    s.push_back(c ? static_cast<char>(c) : ' ');
-                }
-                while (!s.empty() && s.back() == ' ') s.pop_back();
-                seen.push_back(s);
-            }
-        }
-        return extra(code, value);
-    }
 };
 
 } // namespace
@@ -59,23 +37,21 @@ struct PrefMenuTest : GameFixture {
 TEST_F(PrefMenuTest, MacroMenuShowsItsChoicesAndTheCurrentAction)
 {
     copy_bounded(pref_action_buffer, "\x1b" "a", sizeof(pref_action_buffer));
-    seen.clear();
-    term.extra_hook = capturing_extra;
+    capture_at_wait(1);
     burst("\\e");
     do_cmd_macro_menu();
-    term.extra_hook = extra;
-    ASSERT_EQ(seen.size(), 24u);
-    EXPECT_EQ(seen[2], "[ マクロの設定 ]");
+    ASSERT_EQ(captured.size(), 24u);
+    EXPECT_EQ(captured[2], "[ マクロの設定 ]");
     const char* choices[] = {
         "     (1) ユーザー設定ファイルのロード", "     (2) ファイルにマクロを追加", "     (3) マクロの確認",
         "     (4) マクロの作成",                "     (5) マクロの削除",           "     (6) ファイルにキー配置を追加",
         "     (7) キー配置の確認",              "     (8) キー配置の作成",         "     (9) キー配置の削除",
         "     (0) マクロ行動の入力",
     };
-    for (int i = 0; i < 10; i++) EXPECT_EQ(seen[4 + i], choices[i]) << "row " << 4 + i;
-    EXPECT_EQ(seen[16], "コマンド:");
-    EXPECT_EQ(seen[20], "(あるなら)現在のマクロ行動が下に表示されています:");
-    EXPECT_EQ(seen[22], "\\ea") << "in the key text form";
+    for (int i = 0; i < 10; i++) EXPECT_EQ(captured[4 + i], choices[i]) << "row " << 4 + i;
+    EXPECT_EQ(captured[16], "コマンド:");
+    EXPECT_EQ(captured[20], "(あるなら)現在のマクロ行動が下に表示されています:");
+    EXPECT_EQ(captured[22], "\\ea") << "in the key text form";
 }
 
 TEST_F(PrefMenuTest, MacroMenuMakesChecksAndDeletesMacrosAndKeymaps)
@@ -173,18 +149,16 @@ TEST_F(PrefMenuTest, ColourDumpNamesTheGameColoursAndSkipsEmptyEntries)
 TEST_F(PrefMenuTest, ColourMenuShowsItsChoicesAndDumps)
 {
     init_colour_table();
-    seen.clear();
-    term.extra_hook = capturing_extra;
+    capture_at_wait(1);
     burst("2");
     burst("\r");
     burst("\\s\\e");
     do_cmd_colour_menu();
-    term.extra_hook = extra;
-    ASSERT_EQ(seen.size(), 24u);
-    EXPECT_EQ(seen[2], "[ カラーの設定 ]");
-    EXPECT_EQ(seen[4], "     (1) ユーザー設定ファイルのロード");
-    EXPECT_EQ(seen[5], "     (2) カラーの設定をファイルに書き出す");
-    EXPECT_EQ(seen[6], "     (3) カラーの設定を変更する");
+    ASSERT_EQ(captured.size(), 24u);
+    EXPECT_EQ(captured[2], "[ カラーの設定 ]");
+    EXPECT_EQ(captured[4], "     (1) ユーザー設定ファイルのロード");
+    EXPECT_EQ(captured[5], "     (2) カラーの設定をファイルに書き出す");
+    EXPECT_EQ(captured[6], "     (3) カラーの設定を変更する");
     EXPECT_NE(user_file("Taro.prf").find("# カラー '白'\nV:1:0x01:0xFF:0xFF:0xFF\n"), std::string::npos)
         << "the file offered is <base name>.prf";
     EXPECT_EQ(message_text(0), std::string("カラーの設定をファイルに書き出しました。"));
@@ -197,22 +171,13 @@ struct VisualMenuTest : world_test::WorldTest {
     void SetUp() override
     {
         WorldTest::SetUp();
-        root = make_temp_dir();
-        init_directories(root.c_str());
-        std::filesystem::create_directories(dir_path(DIR_USER));
-        copy_bounded(settings.base_name, "Taro", sizeof(settings.base_name));
+        root = support::fresh_user_dirs("Taro");
         character_ready = true; // messages are logged
     }
     void TearDown() override
     {
         free_directories();
         WorldTest::TearDown();
-    }
-    static void keys(const char* text)
-    {
-        char bytes[256];
-        escape_to_bytes(bytes, sizeof(bytes), text);
-        for (const char* p = bytes; *p; p++) term_key_press(static_cast<unsigned char>(*p));
     }
 };
 
@@ -258,25 +223,10 @@ TEST_F(VisualMenuTest, ChangeScreenShowsTheEntryWithItsDefaultAndCurrentGlyphs)
     // The screen is read when the game first waits with no key queued: on
     // the change screen, after "8" and "n". The wait then closes the input,
     // which backs out of the screen and the menu.
-    static std::vector<std::string> rows;
-    rows.clear();
-    term.extra_hook = [](int code, int value) {
-        if (code == TERM_XTRA_EVENT && value && rows.empty())
-            for (int y = 0; y < 24; y++) {
-                std::string s;
-                for (int x = 0; x < 80; x++) {
-                    std::uint8_t a, c;
-                    term_cell(x, y, &a, &c);
-                    s.push_back(c ? static_cast<char>(c) : ' ');
-                }
-                while (!s.empty() && s.back() == ' ') s.pop_back();
-                rows.push_back(s);
-            }
-        return code == TERM_XTRA_EVENT && value ? -1 : 0;
-    };
+    capture_at_wait(1);
     keys("8n");
     do_cmd_visual_menu();
-    term.extra_hook = extra;
+    const std::vector<std::string>& rows = captured;
     ASSERT_EQ(rows.size(), 24u);
     EXPECT_EQ(rows[15], "コマンド: 地形の[色/文字]を変更します");
     EXPECT_EQ(rows[17], "     地形 = 1, 名前 = 床");

@@ -1,13 +1,15 @@
 // Preference files: conditions, includes, keymaps, macros, options, window
 // flags and colours, and how a bad line stops its file.
-#include "tests/ui/game_fixture.h"
+#include "tests/support/support.h"
 
 #include "core/paths.h"
 #include "persist/pref.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 
 #include <filesystem>
 #include <string>
+
+using support::GameFixture;
 
 namespace {
 
@@ -16,10 +18,7 @@ struct PrefTest : GameFixture {
     void SetUp() override
     {
         GameFixture::SetUp();
-        root = make_temp_dir();
-        init_directories(root.c_str());
-        std::filesystem::create_directories(dir_path(DIR_PREF));
-        std::filesystem::create_directories(dir_path(DIR_USER));
+        root = support::fresh_user_dirs();
         frontend_name = "headless";
     }
     void TearDown() override

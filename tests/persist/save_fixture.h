@@ -3,7 +3,7 @@
 // and the wipe a fresh program run would start from.
 #pragma once
 
-#include "tests/ui/game_fixture.h"
+#include "tests/support/support.h"
 #include "core/file.h"
 #include "core/paths.h"
 #include "core/random.h"
@@ -19,7 +19,7 @@
 #include "persist/save_image.h"
 #include "persist/save_records.h"
 #include "player/birth.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 #include "world/cave.h"
 #include "world/generate.h"
 #include "world/level_text.h"
@@ -32,23 +32,11 @@
 #include <string>
 #include <vector>
 
-struct SaveTest : GameFixture {
-    static inline std::string lib;
+struct SaveTest : support::GameFixture {
     std::string dir;
 
-    static void SetUpTestSuite()
-    {
-        lib = copy_runtime_lib();
-        init_directories(lib.c_str());
-        ASSERT_EQ(load_all_edit_files(CACHE_IGNORE), 0);
-    }
-    static void TearDownTestSuite()
-    {
-        free_monster_tables();
-        free_object_list();
-        free_all_edit_files();
-        free_directories();
-    }
+    static void SetUpTestSuite() { support::load_shipped_data(); }
+    static void TearDownTestSuite() { support::free_shipped_data(); }
 
     void SetUp() override
     {

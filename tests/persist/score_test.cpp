@@ -1,16 +1,18 @@
 // The score file: record fields, points, ranking and the 100-record limit,
 // the reasons a score is refused, the score list's rows, and the tombstone texts.
-#include "tests/ui/game_fixture.h"
+#include "tests/support/support.h"
 
 #include "core/file.h"
 #include "core/paths.h"
 #include "persist/death.h"
 #include "persist/score.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 
 #include <cstring>
 #include <filesystem>
 #include <string>
+
+using support::GameFixture;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The world of the door, digging and missile tests: the monster fixture's
 // level, races and traps, the shipped object files with an object list and
-// an empty pack, a remembered room drawn from rows of text, and a look at
-// the generator's next draws that leaves them unused.
+// an empty pack, a remembered lit room, and a look at the generator's next
+// draws that leaves them unused.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,10 +29,6 @@ struct ActionTest : monster_test::MonsterTest {
         saved_kinds.assign(kind_info, kind_info + kind_head.record_count);
         init_object_list(128);
         wipe_inventory();
-        replay_reset();
-        // A flush an earlier test asked for would eat the keys this one queues.
-        pending_keys = nullptr;
-        flush_requested = read_raw = read_poll = awaiting_command = in_macro = in_special = false;
         object_level = player.depth;
         player.exp_factor = 100;
         player.exp = player.exp_max = 380; // exactly level 10
@@ -52,40 +48,11 @@ struct ActionTest : monster_test::MonsterTest {
         MonsterTest::TearDown();
     }
 
-    // A room from rows of text, every grid remembered and in sight:
-    //   X permanent rock  # granite  % magma  & quartz  * magma with treasure
-    //   $ quartz with hidden treasure  : rubble  S secret door  + closed door
-    //   ' open door  _ broken door  ~ chest  ! quest chest  . floor  @ the player
-    void room(const std::vector<std::string>& rows)
+    // A room from the common legend (tests/support/support.h), every grid
+    // remembered, lit and in sight.
+    static void room(const std::vector<std::string>& rows)
     {
-        wipe_level_grids();
-        view_count = 0;
-        player.level_height = static_cast<std::uint8_t>(rows.size());
-        player.level_width = static_cast<std::uint8_t>(rows[0].size());
-        for (int y = 0; y < static_cast<int>(rows.size()); y++) {
-            for (int x = 0; x < static_cast<int>(rows[y].size()); x++) {
-                int f = FEAT_FLOOR;
-                switch (rows[y][x]) {
-                case 'X': f = FEAT_PERM_SOLID; break;
-                case '#': f = FEAT_WALL_EXTRA; break;
-                case '%': f = FEAT_MAGMA; break;
-                case '&': f = FEAT_QUARTZ; break;
-                case '*': f = FEAT_MAGMA_K; break;
-                case '$': f = FEAT_QUARTZ_H; break;
-                case ':': f = FEAT_RUBBLE; break;
-                case 'S': f = FEAT_SECRET; break;
-                case '+': f = FEAT_DOOR; break;
-                case '\'': f = FEAT_OPEN; break;
-                case '_': f = FEAT_BROKEN; break;
-                case '~': f = FEAT_CHEST; break;
-                case '!': f = FEAT_QUEST_CHEST; break;
-                default: break;
-                }
-                set_grid_feat(y, x, f);
-                grid_flags[y][x] |= grid_remembered | grid_seen | grid_in_view | grid_lit;
-                if (rows[y][x] == '@') place_player(y, x);
-            }
-        }
+        support::make_level(rows, grid_remembered | grid_seen | grid_in_view | grid_lit);
     }
 
     // The generator's state, to look ahead and come back.

@@ -9,7 +9,7 @@
 #include "core/text.h"
 #include "player/display.h"
 #include "player/tables.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 
 using namespace player_test;
 
@@ -17,7 +17,6 @@ namespace {
 
 struct DisplayTest : PlayerFixture {
     // Rows and expectations are both Shift-JIS (literals are compiled to it).
-    std::string text_row(int y) { return row(y); }
     // n screen columns of row y from column x (one byte per column in Shift-JIS).
     std::string cols(int y, int x, int n)
     {
@@ -84,7 +83,7 @@ TEST_F(DisplayTest, DepthIsTownLevelsOrFeet)
 TEST_F(DisplayTest, HitPointsAlignByTheirMaximumAndColourByTheWarning)
 {
     settings.hp_warning = 3;
-    struct row {
+    struct sample {
         int hp, max;
         const char* text;
         std::uint8_t colour;
@@ -93,11 +92,11 @@ TEST_F(DisplayTest, HitPointsAlignByTheirMaximumAndColourByTheWarning)
         {20, 20, "HP     20/20", TERM_L_GREEN},     {5, 20, "HP      5/20", TERM_RED},
         {7, 9, "HP       7/9", TERM_YELLOW},
     };
-    for (const row& c : cases) {
+    for (const sample& c : cases) {
         player.hp = static_cast<std::int16_t>(c.hp);
         player.max_hp = static_cast<std::int16_t>(c.max);
         show_hp();
-        EXPECT_EQ(text_row(16), c.text);
+        EXPECT_EQ(row(16), c.text);
         // The last digit of the current value sits just before the slash.
         int slash = static_cast<int>(std::string(c.text).find('/'));
         EXPECT_EQ(colour(16, slash - 1), c.colour) << c.text;
@@ -105,7 +104,7 @@ TEST_F(DisplayTest, HitPointsAlignByTheirMaximumAndColourByTheWarning)
     }
     player.max_sp = 0;
     show_sp();
-    EXPECT_EQ(text_row(17), "");
+    EXPECT_EQ(row(17), "");
 }
 
 TEST_F(DisplayTest, SidebarFields)
@@ -114,19 +113,19 @@ TEST_F(DisplayTest, SidebarFields)
     player.lev = player.level_max = 1;
     player.exp = 3;
     show_experience();
-    EXPECT_EQ(text_row(5), "次         7");
+    EXPECT_EQ(row(5), "次         7");
     player.exp_max = 5;
     show_experience();
-    EXPECT_EQ(text_row(5), "次x        7");
+    EXPECT_EQ(row(5), "次x        7");
     EXPECT_EQ(colour(5, 0), TERM_YELLOW);
     player.lev = player.level_max = 50;
     show_experience();
-    EXPECT_EQ(text_row(5), "次   *******");
+    EXPECT_EQ(row(5), "次   *******");
 
     player.lev = 4;
     player.level_max = 6;
     show_level();
-    EXPECT_EQ(text_row(4), "レベルx    4");
+    EXPECT_EQ(row(4), "レベルx    4");
 
     player.new_spells = -2;
     show_study();
@@ -149,12 +148,12 @@ TEST_F(DisplayTest, SidebarFields)
     player.stat_peak[A_STR] = 18;
     player.stat_current[A_STR] = 8;
     show_stat(A_STR);
-    EXPECT_EQ(text_row(8), "腕力x!  8/18");
+    EXPECT_EQ(row(8), "腕力x!  8/18");
     EXPECT_EQ(colour(8, 9), TERM_YELLOW);
 
     player.cut = 1001;
     show_cut();
-    EXPECT_EQ(text_row(21), "致命傷");
+    EXPECT_EQ(row(21), "致命傷");
     player.food = 15000;
     show_hunger();
     EXPECT_EQ(cols(23, 0, 6), "食過ぎ");
@@ -165,7 +164,7 @@ TEST_F(DisplayTest, SidebarFields)
 
 TEST_F(HealthBarTest, HealthBarOfTheTrackedMonster)
 {
-    const int m_idx = put(3, 5, 14);
+    const int m_idx = support::put_monster(3, 5, 14);
     ASSERT_NE(m_idx, 0);
     monster_record& m = monster_list[m_idx];
     player.health_who = static_cast<std::int16_t>(m_idx);
@@ -175,28 +174,28 @@ TEST_F(HealthBarTest, HealthBarOfTheTrackedMonster)
 
     m.hp = 95;
     show_health_bar();
-    EXPECT_EQ(screen_row(18), "[**********]");
+    EXPECT_EQ(row(18), "[**********]");
     EXPECT_EQ(colour(18, 10), TERM_YELLOW);
 
     m.hp = 5;
     show_health_bar();
-    EXPECT_EQ(screen_row(18), "[*---------]");
+    EXPECT_EQ(row(18), "[*---------]");
     EXPECT_EQ(colour(18, 1), TERM_RED);
 
     m.hp = 50;
     m.sleep = 10;
     m.poison = 3;
     show_health_bar();
-    EXPECT_EQ(screen_row(18), "[pppppp----]");
+    EXPECT_EQ(row(18), "[pppppp----]");
     EXPECT_EQ(colour(18, 1), TERM_BLUE);
 
     m.visible = 0;
     show_health_bar();
-    EXPECT_EQ(screen_row(18), "[----------]");
+    EXPECT_EQ(row(18), "[----------]");
 
     player.health_who = 0;
     show_health_bar();
-    EXPECT_EQ(screen_row(18), "");
+    EXPECT_EQ(row(18), "");
 }
 
 TEST_F(DisplayTest, ExperienceBarStaysInBoundsAtLargeExperience)
@@ -260,11 +259,11 @@ TEST_F(DisplayTest, CharacterSheetShowsTheFormsPower)
     compute_bonuses();
     draw_character_sheet(0);
     EXPECT_EQ(cols(1, 0, 12), " 名前   Kiri");
-    EXPECT_NE(text_row(13).find("邪悪感知"), std::string::npos);
-    EXPECT_NE(text_row(14).find("50 ターン毎"), std::string::npos);
+    EXPECT_NE(row(13).find("邪悪感知"), std::string::npos);
+    EXPECT_NE(row(14).find("50 ターン毎"), std::string::npos);
     player.race = 0;
     draw_character_sheet(0);
-    EXPECT_NE(text_row(13).find("なし"), std::string::npos);
+    EXPECT_NE(row(13).find("なし"), std::string::npos);
 
     // Mode 1 lists only the resistances the player knows of.
     player.resist_known[RES_COLD] = 30;

@@ -12,7 +12,7 @@
 #include "player/door.h"
 #include "player/move.h"
 #include "tests/player/action_fixture.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 #include "ui/command.h"
 #include "ui/options.h"
 
@@ -400,7 +400,7 @@ TEST_F(DoorTest, TheQuestChestHoldsTheQuestItem)
 TEST_F(DoorTest, AMonsterInTheWayIsAttacked)
 {
     east(FEAT_OPEN);
-    const int m = put(5, EY, EX); // a statue
+    const int m = support::put_monster(5, EY, EX); // a statue
     ASSERT_NE(m, 0);
     monster_list[m].visible = 1;
     player.skill_melee = 300;
@@ -542,7 +542,7 @@ TEST_F(DoorTest, DiggingRepeatsOnItsOwnAndTheCountRunsDown)
         EXPECT_EQ(last_message(), "花崗岩の壁に穴を掘っている。");
     }
     flush_pending();
-    EXPECT_NE(screen_row(23).find("回数   95"), std::string::npos) << sjis_to_utf8(screen_row(23));
+    EXPECT_NE(row(23).find("回数   95"), std::string::npos) << sjis_to_utf8(row(23));
     set_command('T', nullptr);
 }
 

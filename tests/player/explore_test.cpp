@@ -14,7 +14,7 @@
 #include "player/move.h"
 #include "player/player.h"
 #include "tests/object/object_fixture.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 #include "ui/command.h"
 #include "world/view.h"
 
@@ -185,7 +185,7 @@ TEST_F(ExploreTest, StopsForEachReasonSayingWhy)
         int stop_x;                               // the column it stops in
     };
     const stop_case cases[] = {
-        {"a monster comes into view", [](ExploreTest& t) { t.put(5, 1, 12); }, nullptr, "石像が見える。", 11},
+        {"a monster comes into view", [](ExploreTest&) { support::put_monster(5, 1, 12); }, nullptr, "石像が見える。", 11},
         {"an object is seen",
          [](ExploreTest&) { add_to_pile(1, 12, object_test::ObjectFixture::make(TV_FOOD, 30)); }, nullptr,
          "何か落ちているのを見つけた。", 11},
@@ -360,7 +360,7 @@ TEST_F(ExploreTest, AMonsterThatCannotMoveInSightDoesNotStopIt)
         "X,,,,X....X",
         "XXXXXXXXXXX",
     });
-    put(5, 1, 2);
+    support::put_monster(5, 1, 2);
     see();
     EXPECT_GT(explore(), 1);
     // It walks on until the statue goes out of sight, where a run stops too.
@@ -374,7 +374,7 @@ TEST_F(ExploreTest, AMonsterThatCannotMoveInSightDoesNotStopIt)
     // An awake monster that can move is another matter: no walk begins.
     level({"XXXXXXX", "X*,,,,X", "XXXXXXX"});
     wipe_monsters();
-    put(1, 1, 5);
+    support::put_monster(1, 1, 5);
     see();
     EXPECT_EQ(explore(), 0);
     EXPECT_EQ(said(), "村人が見える。");

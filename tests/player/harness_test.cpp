@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 
 namespace {
 

@@ -27,12 +27,10 @@ bool classes_loaded = false;
 inline std::string later;
 inline std::vector<std::string> prompts_seen;
 
-std::string screen_row(int y);
-
 int answer_when_waiting(int code, int value)
 {
     if (code != TERM_XTRA_EVENT || !value) return 0;
-    prompts_seen.push_back(screen_row(0));
+    prompts_seen.push_back(support::GameFixture::row(0));
     if (later.empty()) return -1;
     term_key_press(static_cast<unsigned char>(later[0]));
     later.erase(0, 1);
@@ -97,29 +95,7 @@ struct MagicTest : ObjectFixture {
         o.pval = static_cast<std::int16_t>(pval);
         return pack_add(o);
     }
-
-    static std::string row_text(int y) { return screen_row(y); }
-    static std::uint8_t colour(int y, int x)
-    {
-        std::uint8_t a, c;
-        term_cell(x, y, &a, &c);
-        return a & TERM_COLOUR_MASK;
-    }
 };
-
-std::string screen_row(int y)
-{
-    std::string s;
-    int w = 0, h = 0;
-    term_size(&w, &h);
-    for (int x = 0; x < w; x++) {
-        std::uint8_t a, c;
-        term_cell(x, y, &a, &c);
-        s.push_back(c ? static_cast<char>(c) : ' ');
-    }
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
 
 TEST_F(MagicTest, CharactersWithoutMagicAreRefusedAndSpendNothing)
 {
@@ -199,14 +175,14 @@ TEST_F(MagicTest, StudyFieldShowsTheCountForFixedStatistics)
     recompute_spell_count();
     ASSERT_TRUE(player.pending_redraw & PR_STUDY);
     redraw_stuff();
-    EXPECT_NE(row_text(23).find("学習 (10)"), std::string::npos) << row_text(23);
+    EXPECT_NE(row(23).find("学習 (10)"), std::string::npos) << row(23);
 
     // Learning lowers it; a count of 0 clears the field.
     learn_spell(0, 0);
     player.new_spells = 0;
     player.pending_redraw |= PR_STUDY;
     redraw_stuff();
-    EXPECT_EQ(row_text(23).find("学習"), std::string::npos);
+    EXPECT_EQ(row(23).find("学習"), std::string::npos);
 }
 
 TEST_F(MagicTest, ForgettingByLevelAndRememberingInStudyOrder)
@@ -219,12 +195,12 @@ TEST_F(MagicTest, ForgettingByLevelAndRememberingInStudyOrder)
     recompute_spell_count();
     EXPECT_TRUE(spell_forgotten(1, 3));
     EXPECT_TRUE(spell_learned(1, 0));
-    EXPECT_TRUE(saw_message("マジック・ミサイルの呪文を忘れてしまった。"));
+    EXPECT_TRUE(said("マジック・ミサイルの呪文を忘れてしまった。", 6));
     player.lev = 5;
     recompute_spell_count();
     EXPECT_TRUE(spell_learned(1, 3));
     EXPECT_FALSE(spell_forgotten(1, 3));
-    EXPECT_TRUE(saw_message("マジック・ミサイルの呪文を思い出した。"));
+    EXPECT_TRUE(said("マジック・ミサイルの呪文を思い出した。", 6));
 }
 
 TEST_F(MagicTest, SpellListLayoutPadsNamesByCells)
@@ -232,15 +208,15 @@ TEST_F(MagicTest, SpellListLayoutPadsNamesByCells)
     be(MAGE, 1, 18);
     learn_spell(0, 2);
     list_spells(0, false, 0, 1, 7);
-    EXPECT_EQ(row_text(1), std::string(32, ' ') + "[魔術の手ほどき]");
-    EXPECT_EQ(row_text(2), "            名前                       Lv   MP 失率 効果");
+    EXPECT_EQ(row(1), std::string(32, ' ') + "[魔術の手ほどき]");
+    EXPECT_EQ(row(2), "            名前                       Lv   MP 失率 効果");
     // Shift-JIS names take as many cells as bytes: the numbers stay in their column.
-    EXPECT_EQ(row_text(3), "         a) アシッド・ボルト            1    *   *  未知");
-    EXPECT_EQ(row_text(5), "         c) フェイズ・ドア              1    1  15% 範囲:10");
-    EXPECT_EQ(row_text(11), "         i) トラップ/ドア/階段感知      3    4  22% 困難");
+    EXPECT_EQ(row(3), "         a) アシッド・ボルト            1    *   *  未知");
+    EXPECT_EQ(row(5), "         c) フェイズ・ドア              1    1  15% 範囲:10");
+    EXPECT_EQ(row(11), "         i) トラップ/ドア/階段感知      3    4  22% 困難");
     EXPECT_EQ(colour(11, 12), TERM_L_DARK) << "a spell beyond the level is grey";
     EXPECT_EQ(colour(6, 12), TERM_SLATE) << "an unlearned spell is slate";
-    EXPECT_EQ(row_text(12), "");
+    EXPECT_EQ(row(12), "");
 }
 
 TEST_F(MagicTest, FailureRules)
@@ -345,7 +321,7 @@ TEST_F(MagicTest, FaintingUsesTheShortfallBeforeManaIsEmptied)
         cast_command();
         ASSERT_EQ(player.action_cost, 100);
         ASSERT_EQ(player.sp, 0);
-        ASSERT_TRUE(saw_message("精神を集中しすぎて気を失ってしまった！"));
+        ASSERT_TRUE(said("精神を集中しすぎて気を失ってしまった！", 6));
         ASSERT_GE(player.paralyzed, 1);
         ASSERT_LE(player.paralyzed, 16);
         most = std::max<int>(most, player.paralyzed);
@@ -362,7 +338,7 @@ TEST_F(MagicTest, DecliningTheManaQuestionCostsNothing)
     later = "abn";
     cast_command();
     EXPECT_EQ(player.action_cost, 0);
-    EXPECT_TRUE(saw_message("その呪文を唱えるのに十分なマジックポイントがない。"));
+    EXPECT_TRUE(said("その呪文を唱えるのに十分なマジックポイントがない。", 6));
 }
 
 TEST_F(MagicTest, RandomLearnerNeverLearnsWhatItsManaCannotPay)
@@ -398,8 +374,8 @@ TEST_F(MagicTest, ChosenLearnerPicksWithThePromptAndTheCountDrops)
     EXPECT_EQ(player.spell_order[0][0], 0);
     EXPECT_EQ(player.spell_order[0][1], 2);
     EXPECT_EQ(player.new_spells, 1);
-    EXPECT_TRUE(saw_message("フェイズ・ドアの呪文を学んだ。"));
-    EXPECT_TRUE(saw_message("まだ 1 個の呪文を学べる。"));
+    EXPECT_TRUE(said("フェイズ・ドアの呪文を学んだ。", 6));
+    EXPECT_TRUE(said("まだ 1 個の呪文を学べる。", 6));
 }
 
 TEST_F(MagicTest, InstrumentPowerLimitsTheSongs)

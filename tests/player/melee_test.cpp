@@ -100,8 +100,8 @@ TEST_F(MeleeTest, CriticalTiersByWeaponClass)
 
 TEST_F(MeleeTest, SlaysAndBrandsChooseTheBestMultiplier)
 {
-    int goblin = put(3, 2, 2); // EVIL
-    int ghost = put(8, 2, 4);  // UNDEAD
+    int goblin = support::put_monster(3, 2, 2); // EVIL
+    int ghost = support::put_monster(8, 2, 4);  // UNDEAD
     ASSERT_NE(goblin, 0);
     ASSERT_NE(ghost, 0);
     auto table = [](std::initializer_list<std::pair<int, int>> slots) {
@@ -153,7 +153,7 @@ TEST_F(MeleeTest, SlaysAndBrandsChooseTheBestMultiplier)
 
 TEST_F(MeleeTest, SideEffectsRespectImmunityAndStack)
 {
-    int rat = put(2, 2, 2); // level 2: the level check almost never saves it
+    int rat = support::put_monster(2, 2, 2); // level 2: the level check almost never saves it
     ASSERT_NE(rat, 0);
     monster_list[rat].visible = 1;
     monster_info[2].flags[2] |= MON3_NO_STUN;
@@ -178,7 +178,7 @@ TEST_F(MeleeTest, SideEffectsRespectImmunityAndStack)
 
 TEST_F(MeleeTest, AFrightenedCharacterCannotAttack)
 {
-    int goblin = put(3, 5, 12);
+    int goblin = support::put_monster(3, 5, 12);
     ASSERT_NE(goblin, 0);
     monster_list[goblin].visible = 1;
     const int hp = monster_list[goblin].hp;
@@ -196,7 +196,7 @@ TEST_F(MeleeTest, BlowsStopAtTheKillAndAStepIntoTheMonsterAttacks)
     player.melee_dice = 10;
     player.melee_sides = 10;
     for (int round = 0; round < 5; round++) {
-        int rat = put(2, 5, 12);
+        int rat = support::put_monster(2, 5, 12);
         ASSERT_NE(rat, 0);
         monster_list[rat].visible = 1;
         monster_list[rat].hp = 5;
@@ -213,7 +213,7 @@ TEST_F(MeleeTest, BlowsStopAtTheKillAndAStepIntoTheMonsterAttacks)
 
 TEST_F(MeleeTest, MissesAndTheWizardDamageNote)
 {
-    int statue = put(5, 5, 12);
+    int statue = support::put_monster(5, 5, 12);
     ASSERT_NE(statue, 0);
     monster_list[statue].visible = 1;
     monster_list[statue].hp = monster_list[statue].max_hp = 30000;
@@ -233,7 +233,7 @@ TEST_F(MeleeTest, MissesAndTheWizardDamageNote)
 
 TEST_F(MeleeTest, AnEvasiveMonsterSlipsAwayAndAWoundedOneFlees)
 {
-    int goblin = put(3, 5, 12);
+    int goblin = support::put_monster(3, 5, 12);
     ASSERT_NE(goblin, 0);
     monster_list[goblin].visible = 1;
     monster_list[goblin].hp = monster_list[goblin].max_hp = 30000;
@@ -256,7 +256,7 @@ TEST_F(MeleeTest, AnEvasiveMonsterSlipsAwayAndAWoundedOneFlees)
     player.melee_sides = 1;
     int fled = 0;
     for (int i = 0; i < 20; i++) {
-        int m = put(3, 5, 12);
+        int m = support::put_monster(3, 5, 12);
         ASSERT_NE(m, 0);
         monster_list[m].visible = 1;
         monster_list[m].max_hp = 100;

@@ -9,7 +9,7 @@
 #include "object/describe.h"
 #include "player/missile.h"
 #include "tests/player/action_fixture.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 #include "ui/options.h"
 #include "ui/target.h"
 
@@ -75,7 +75,7 @@ struct MissileTest : ActionTest {
     // A monster of race r at (y, x), seen, with plenty of hit points.
     int target_at(int r, int y, int x, int hp = 30000)
     {
-        const int m = put(r, y, x);
+        const int m = support::put_monster(r, y, x);
         if (m) {
             monster_list[m].visible = 1;
             monster_list[m].hp = monster_list[m].max_hp = static_cast<std::int16_t>(hp);

@@ -7,7 +7,7 @@
 #include "player/commands.h"
 #include "player/move.h"
 #include "data/world_info.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 #include "world/trap.h"
 
 using namespace player_test;

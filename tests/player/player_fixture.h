@@ -1,7 +1,7 @@
-// A small world for the character tests: one race table and one class table
-// held in memory (the globals are restored afterwards), worn items the test
-// puts into equipment slots, a main terminal, and hand-made levels drawn
-// from rows of text.
+// A small world for the character tests on the shared library's terminal:
+// one race table and one class table held in memory (the globals are
+// restored afterwards), worn items the test puts into equipment slots, and
+// levels whose grids the character knows.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/term.h"
+#include "tests/support/support.h"
 #include "data/flag_names.h"
 #include "data/player_info.h"
 #include "player/bonus.h"
@@ -62,39 +63,16 @@ inline worn_item item(int tval, int weight)
 inline char test_names[] = "\0Testling\0Tester\0Winged\0Fiend";
 constexpr std::uint32_t NAME_RACE = 1, NAME_CLASS = 10, NAME_WINGED = 17, NAME_FIEND = 24;
 
-struct PlayerFixture : ::testing::Test {
-    terminal term{};
+struct PlayerFixture : support::GameFixture {
     std::array<p_race_entry, 3> races{};
     std::array<p_class_entry, 2> classes{};
     info_header saved_race_head{}, saved_class_head{};
     p_race_entry* saved_races = nullptr;
     p_class_entry* saved_classes = nullptr;
 
-    static int extra(int code, int value)
-    {
-        // Nothing more will come when the game waits: reads give escape.
-        if (code == TERM_XTRA_EVENT && value) return -1;
-        return 0;
-    }
-
     void SetUp() override
     {
-        term_create(&term, 80, 24, 256);
-        term.extra_hook = extra;
-        term_windows[0] = &term;
-        term_screen = &term;
-        term_current = nullptr;
-        term_activate(&term);
-        term_clear();
-        options_reset();
-        init_messages();
-        input_closed = false;
-        pending_keys = nullptr;
-        flush_requested = read_raw = read_poll = awaiting_command = in_macro = in_special = false;
-        screen_depth = 0;
-        screen_busy = 0;
-        character_ready = true;
-
+        GameFixture::SetUp();
         saved_race_head = p_race_head;
         saved_class_head = p_class_head;
         saved_races = p_race_info;
@@ -122,11 +100,7 @@ struct PlayerFixture : ::testing::Test {
 
         worn_here.fill(false);
         equipment_source = worn_source;
-
-        player = player_record{};
-        player.lev = player.level_max = 1;
-        player.food = 5000;
-        set_stats(10);
+        support::make_character(0, 0);
     }
 
     void TearDown() override
@@ -136,12 +110,7 @@ struct PlayerFixture : ::testing::Test {
         p_class_head = saved_class_head;
         p_race_info = saved_races;
         p_class_info = saved_classes;
-        term_windows[0] = nullptr;
-        term_screen = nullptr;
-        term_destroy(&term);
-        term_current = nullptr;
-        character_ready = false;
-        screen_busy = 0;
+        GameFixture::TearDown();
     }
 
     // Every statistic at one value (10: every table gives no bonus).
@@ -158,59 +127,13 @@ struct PlayerFixture : ::testing::Test {
     }
     void take_off(int slot) { worn_here[slot] = false; }
 
-    // Row y of the screen as Shift-JIS bytes, trailing blanks removed.
-    std::string row(int y)
+    // A level from the common legend (tests/support/support.h) where every
+    // grid is remembered and in sight, unless a lower-case letter marks it
+    // unknown: 'x' unknown granite, ',' unknown floor.
+    static void make_level(const std::vector<std::string>& rows)
     {
-        std::string s;
-        for (int x = 0; x < term.width; x++) {
-            std::uint8_t a, c;
-            term_cell(x, y, &a, &c);
-            s.push_back(c ? static_cast<char>(c) : ' ');
-        }
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        return s;
-    }
-    // The colour of a cell.
-    std::uint8_t colour(int y, int x)
-    {
-        std::uint8_t a, c;
-        term_cell(x, y, &a, &c);
-        return a & TERM_COLOUR_MASK;
-    }
-
-    // A level from rows of text: '#' granite, '%' a mineral vein, '.' floor,
-    // '+' a closed door, '\'' an open door, '<' '>' stairs, 'S' a secret
-    // door, '@' the player on floor. Every grid is remembered unless the row
-    // marks it unknown with a lower-case letter: 'x' unknown granite, ','
-    // unknown floor. Known grids are in sight too.
-    void make_level(const std::vector<std::string>& rows)
-    {
-        wipe_level_grids();
-        player.level_height = static_cast<std::uint8_t>(rows.size());
-        player.level_width = static_cast<std::uint8_t>(rows[0].size());
-        player.pos_y = player.pos_x = -1;
-        for (int y = 0; y < static_cast<int>(rows.size()); y++) {
-            for (int x = 0; x < static_cast<int>(rows[y].size()); x++) {
-                char c = rows[y][x];
-                int feat = FEAT_FLOOR;
-                bool known = true;
-                switch (c) {
-                case '#': feat = FEAT_WALL_EXTRA; break;
-                case 'x': feat = FEAT_WALL_EXTRA; known = false; break;
-                case ',': known = false; break;
-                case '%': feat = FEAT_MAGMA; break;
-                case '+': feat = FEAT_DOOR; break;
-                case '\'': feat = FEAT_OPEN; break;
-                case '<': feat = FEAT_LESS; break;
-                case '>': feat = FEAT_MORE; break;
-                case 'S': feat = FEAT_SECRET; break;
-                default: break;
-                }
-                set_grid_feat(y, x, feat);
-                if (known) grid_flags[y][x] |= grid_remembered | grid_seen;
-                if (c == '@') place_player(y, x);
-            }
-        }
+        support::make_level(rows, grid_remembered | grid_seen,
+                            {{'x', FEAT_WALL_EXTRA, 0, false}, {',', FEAT_FLOOR, 0, false}});
     }
 };
 

@@ -37,7 +37,7 @@ struct SpellEffectTest : MonsterTest {
     int damage(int effect, int power, int level, int boost)
     {
         wipe_monsters();
-        const int m = put(STATUE, 5, 16);
+        const int m = support::put_monster(STATUE, 5, 16);
         if (!m) return -1;
         monster_list[m].hp = monster_list[m].max_hp = 30000;
         update_monster_view(m, true);

@@ -117,7 +117,7 @@ TEST_F(QuestTest, AKillQuestFromTakingToItsReward)
     const int r = u ? unique_info[u].race : q.target;
     for (int i = 0; i < q.to_kill; i++) settle_quest_kill(r, u, 5, 12);
     EXPECT_EQ(q.active_level, 0);
-    EXPECT_TRUE(saw("クエストを達成した！  ギルドに行って報酬を受け取ろう！"));
+    EXPECT_TRUE(said("クエストを達成した！  ギルドに行って報酬を受け取ろう！", 12));
     do_cmd_quest();
     EXPECT_EQ(std::string(message_text(0)), "ギルドに行って報酬を受け取ろう！");
 
@@ -130,7 +130,7 @@ TEST_F(QuestTest, AKillQuestFromTakingToItsReward)
     EXPECT_EQ(player.active_quest, 0);
     EXPECT_EQ(q.reward_kind, 0);
     EXPECT_GT(object_count, objects) << "the reward lies next to the player";
-    EXPECT_TRUE(saw("あなたへの報酬が外で待っています！"));
+    EXPECT_TRUE(said("あなたへの報酬が外で待っています！", 12));
     do_cmd_quest();
     EXPECT_EQ(std::string(message_text(0)), "現在、クエストを遂行していない。");
 }
@@ -169,7 +169,7 @@ TEST_F(QuestTest, LeavingAnEnteredItemQuestLevelWithoutTheItemFails)
         EXPECT_EQ(q.active_level == 0, c.fails);
         EXPECT_EQ(player.fame, c.fails ? 4 : 9) << "failing halves the fame";
     }
-    EXPECT_TRUE(saw("クエストに失敗した！"));
+    EXPECT_TRUE(said("クエストに失敗した！", 12));
     player.fame = 1;
     hold(QUEST_GUILD_RACE, 6, plain_race(5), 3);
     fail_quest();
@@ -231,7 +231,7 @@ TEST_F(QuestTest, TakingAQuestIsRefusedWhenItCannotBe)
         player.max_depth = static_cast<std::int16_t>(c.max_depth);
         burst("a");
         take_guild_quest();
-        EXPECT_TRUE(saw(c.message)) << c.what;
+        EXPECT_TRUE(said(c.message, 12)) << c.what;
         EXPECT_EQ(quest_info[GUILD_SLOT].quest_kind, 0) << c.what;
     }
     // No free slot: every slot holds a fixed quest.
@@ -243,7 +243,7 @@ TEST_F(QuestTest, TakingAQuestIsRefusedWhenItCannotBe)
     }
     burst("b");
     take_guild_quest();
-    EXPECT_TRUE(saw("これ以上任務を引き受けることは出来ません！"));
+    EXPECT_TRUE(said("これ以上任務を引き受けることは出来ません！", 12));
 }
 
 TEST_F(QuestTest, ANewCharacterGetsQuestsOnLevelOne)
@@ -253,7 +253,7 @@ TEST_F(QuestTest, ANewCharacterGetsQuestsOnLevelOne)
     burst("c");
     take_guild_quest();
     EXPECT_EQ(player.active_quest, 1);
-    EXPECT_TRUE(saw("無効なキーです!"));
+    EXPECT_TRUE(said("無効なキーです!", 12));
 }
 
 TEST_F(QuestTest, TheGuildGreetsByFameAndOffersTheSpecialQuestAtSeven)

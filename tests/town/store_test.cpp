@@ -86,7 +86,7 @@ TEST_F(StoreTest, StockStacksWithinLimitsAndKeepsItsOrder)
     EXPECT_EQ(s.stock_count, 1);
     EXPECT_EQ(s.stock[0].number, 99);
     EXPECT_EQ(s.stock[0].note, 0) << "the inscription is removed";
-    EXPECT_TRUE(saw("それだけ多くのアイテムを置くには場所が足りませんでした..."));
+    EXPECT_TRUE(said("それだけ多くのアイテムを置くには場所が足りませんでした...", 12));
 
     // Order: class descending, then subclass ascending.
     store_carry(STORE_GENERAL, priced(TV_FOOD, 30, 5), false);
@@ -204,16 +204,16 @@ TEST_F(StoreTest, StoresAreKeptOnlyWhileInTheDungeon)
     player.food = 5000;
     player.depth = 0;
     world_tick();
-    EXPECT_FALSE(saw("店を更新しています..."));
+    EXPECT_FALSE(said("店を更新しています...", 12));
     player.depth = 1;
     world_tick();
-    EXPECT_TRUE(saw("店を更新しています..."));
+    EXPECT_TRUE(said("店を更新しています...", 12));
     EXPECT_GE(buildings[STORE_ALCHEMY].stock_count, 6) << "an empty shop was filled";
     EXPECT_EQ(buildings[STORE_HOME].stock_count, 0);
     const int count = message_count();
     game_turn = 10010;
     world_tick();
-    EXPECT_FALSE(message_count() > count && saw("店を更新しています...", message_count() - count));
+    EXPECT_FALSE(message_count() > count && said("店を更新しています...", message_count() - count));
 }
 
 TEST_F(StoreTest, NewStockQuantitiesAndDiscounts)

@@ -29,8 +29,6 @@ struct StoreScreenTest : TownFixture {
         for (const char* k : keys) burst(k);
         enter_building();
     }
-    // The row of the screen as Shift-JIS, trailing blanks removed.
-    std::string screen_row(int y) { return row(y); }
     static int count_in_pack(int k_idx)
     {
         int n = 0;
@@ -49,16 +47,16 @@ TEST_F(StoreScreenTest, ThePageShowsOwnerPricesAndGold)
     current_building = STORE_GENERAL;
     player.gold = 1000;
     display_store();
-    const std::string title = screen_row(3);
+    const std::string title = row(3);
     EXPECT_NE(title.find(info_name(shop_own_head, building_owner(STORE_GENERAL).display_name)), std::string::npos);
     EXPECT_NE(title.find("雑貨屋 (30000)"), std::string::npos);
-    EXPECT_NE(screen_row(5).find("商品の一覧"), std::string::npos);
-    EXPECT_NE(screen_row(19).find("手持ちのお金:       1000"), std::string::npos);
-    EXPECT_EQ(screen_row(6).substr(0, 3), "a) ");
-    EXPECT_EQ(screen_row(6).substr(screen_row(6).size() - 9), "        5");
-    EXPECT_EQ(screen_row(8).substr(screen_row(8).size() - 9), "  3つで 1");
+    EXPECT_NE(row(5).find("商品の一覧"), std::string::npos);
+    EXPECT_NE(row(19).find("手持ちのお金:       1000"), std::string::npos);
+    EXPECT_EQ(row(6).substr(0, 3), "a) ");
+    EXPECT_EQ(row(6).substr(row(6).size() - 9), "        5");
+    EXPECT_EQ(row(8).substr(row(8).size() - 9), "  3つで 1");
     // 20000 tenths is 2000 gold: more than the 1000 carried, so grey.
-    EXPECT_EQ(screen_row(7).substr(screen_row(7).size() - 9), "     2000");
+    EXPECT_EQ(row(7).substr(row(7).size() - 9), "     2000");
     std::uint8_t attr, ch;
     term_cell(76, 7, &attr, &ch);
     EXPECT_EQ(attr & 0x0F, TERM_L_DARK);
@@ -79,7 +77,7 @@ TEST_F(StoreScreenTest, BuyingPaysTheTotalAndFillsThePack)
     EXPECT_EQ(player.gold, 94);
     EXPECT_EQ(count_in_pack(bread.kind), 4);
     EXPECT_EQ(buildings[STORE_GENERAL].stock[0].number, 6);
-    EXPECT_TRUE(saw("4つの 固焼きパン(a)を $6 で買った。", 20));
+    EXPECT_TRUE(said("4つの 固焼きパン(a)を $6 で買った。", 20));
     EXPECT_EQ(player.action_cost, 100) << "the visit costs a turn";
 }
 
@@ -89,7 +87,7 @@ TEST_F(StoreScreenTest, TooLittleGoldOrAFullPackRefusesTheSale)
     store_carry(STORE_ARMOURY, priced(TV_BOOTS, 1, 500), false);  // 500 tenths: 50 gold
     player.gold = 49;
     visit({"p", "a", "\e"});
-    EXPECT_TRUE(saw("お金が足りません。"));
+    EXPECT_TRUE(said("お金が足りません。", 12));
     EXPECT_EQ(player.gold, 49);
     EXPECT_EQ(buildings[STORE_ARMOURY].stock_count, 1);
 
@@ -101,7 +99,7 @@ TEST_F(StoreScreenTest, TooLittleGoldOrAFullPackRefusesTheSale)
         pack_add(o);
     }
     visit({"p", "a", "\e"});
-    EXPECT_TRUE(saw("ザックにそのアイテムを入れる隙間がない。"));
+    EXPECT_TRUE(said("ザックにそのアイテムを入れる隙間がない。", 12));
     EXPECT_EQ(player.gold, 5000);
 }
 
@@ -129,7 +127,7 @@ TEST_F(StoreScreenTest, SellingOffersAtMostThePurseAndIdentifies)
     // times the guess) it pleases the owner a little.
     bool happy = false;
     for (const char* t : {"すばらしい！", "君が天使に見えるよ！", "店主がクスクス笑っている。", "店主が大声で笑っている。"})
-        happy |= saw(t, 20);
+        happy |= said(t, 20);
     EXPECT_TRUE(happy);
 }
 
@@ -138,7 +136,7 @@ TEST_F(StoreScreenTest, ShopsRefuseWhatTheyDoNotBuyAndCursedWornItems)
     stand_at(STORE_BOOKS);
     pack_add(priced(TV_FOOD, 30, 50));
     visit({"s", "\e"});
-    EXPECT_TRUE(saw("欲しい物がないですねえ。"));
+    EXPECT_TRUE(said("欲しい物がないですねえ。", 12));
 
     stand_at(STORE_WEAPONS);
     object_record blade = priced(TV_SWORD, 0, 300);
@@ -146,7 +144,7 @@ TEST_F(StoreScreenTest, ShopsRefuseWhatTheyDoNotBuyAndCursedWornItems)
     inventory[INVEN_WIELD] = blade;
     recount_inventory();
     visit({"s", "a", "\e"});
-    EXPECT_TRUE(saw("ふーむ、どうやらそれは呪われているようだね。"));
+    EXPECT_TRUE(said("ふーむ、どうやらそれは呪われているようだね。", 12));
     EXPECT_TRUE(inventory[INVEN_WIELD].kind);
 }
 
@@ -173,9 +171,9 @@ TEST_F(StoreScreenTest, TheHomeStoresTwoPagesAndGivesThemBack)
     current_building = STORE_HOME;
     store_top = STORE_PAGE;
     display_store();
-    EXPECT_NE(screen_row(5).find("(2ページ)"), std::string::npos);
-    EXPECT_EQ(screen_row(6).substr(0, 3), "a) ");
-    EXPECT_EQ(screen_row(7), "   -続く-");
+    EXPECT_NE(row(5).find("(2ページ)"), std::string::npos);
+    EXPECT_EQ(row(6).substr(0, 3), "a) ");
+    EXPECT_EQ(row(7), "   -続く-");
     current_building = -1;
 
     // Taking one back from the second page.
@@ -192,21 +190,21 @@ TEST_F(StoreScreenTest, TheHomeStoresTwoPagesAndGivesThemBack)
     object_record odd = priced(TV_BOOTS, 1, 10);
     pack_add(odd);
     visit({"d", "a", "\e"});
-    EXPECT_TRUE(saw("我が家にはもう置く場所がない。"));
+    EXPECT_TRUE(said("我が家にはもう置く場所がない。", 12));
 }
 
 TEST_F(StoreScreenTest, AnEmptyHomeAndUnknownKeysSaySo)
 {
     stand_at(STORE_HOME);
     visit({"g", "Z", "\e"});
-    EXPECT_TRUE(saw("我が家には何も置いてありません。"));
-    EXPECT_TRUE(saw("そのコマンドは店の中では使えません。"));
+    EXPECT_TRUE(said("我が家には何も置いてありません。", 12));
+    EXPECT_TRUE(said("そのコマンドは店の中では使えません。", 12));
     stand_at(STORE_GUILD);
     visit({"d", "\e"});
-    EXPECT_TRUE(saw("そのコマンドは冒険者ギルドの中では使えません。"));
+    EXPECT_TRUE(said("そのコマンドは冒険者ギルドの中では使えません。", 12));
     set_grid_feat(player.pos_y, player.pos_x, FEAT_FLOOR);
     enter_building();
-    EXPECT_TRUE(saw("ここには店がありません。"));
+    EXPECT_TRUE(said("ここには店がありません。", 12));
 }
 
 TEST_F(StoreScreenTest, TheHomeInTheDumpAndTheArtifactList)

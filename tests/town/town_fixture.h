@@ -20,8 +20,8 @@
 #include "object/describe.h"
 #include "object/inven.h"
 #include "object/object.h"
-#include "tests/test_support.h"
-#include "tests/ui/game_fixture.h"
+#include "tests/support/files.h"
+#include "tests/support/support.h"
 #include "town/quest.h"
 #include "town/store.h"
 #include "world/cave.h"
@@ -29,7 +29,7 @@
 
 namespace town_test {
 
-struct TownFixture : GameFixture {
+struct TownFixture : support::GameFixture {
     std::vector<kind_entry> saved_kinds;
     std::vector<shop_own_entry> saved_owners;
     std::vector<cost_adj_entry> saved_prices;
@@ -38,19 +38,14 @@ struct TownFixture : GameFixture {
 
     static void SetUpTestSuite()
     {
-        const std::string lib = copy_runtime_lib();
-        init_directories(lib.c_str());
-        ASSERT_EQ(load_all_edit_files(CACHE_IGNORE), 0);
+        support::load_shipped_data();
         init_monsters();
         if (!object_list_ready()) init_object_list();
         init_stores();
     }
     static void TearDownTestSuite()
     {
-        free_monster_tables();
-        free_object_list();
-        free_all_edit_files();
-        free_directories();
+        support::free_shipped_data();
         init_stores();  // no kinds: the buildings are not ready
     }
 
@@ -99,14 +94,7 @@ struct TownFixture : GameFixture {
         GameFixture::TearDown();
     }
 
-    // The first kind of a class and subclass (fails the test when absent).
-    static int kind(int tval, int sval)
-    {
-        for (int k = 1; k < kind_head.record_count; k++)
-            if (kind_info[k].tval == tval && kind_info[k].sval == sval) return k;
-        ADD_FAILURE() << "no kind " << tval << ":" << sval;
-        return 0;
-    }
+    static int kind(int tval, int sval) { return support::kind_index(tval, sval); }
     // A known, aware object of a kind whose cost is set to `cost` gold.
     static object_record priced(int tval, int sval, int cost, int number = 1)
     {
@@ -138,13 +126,6 @@ struct TownFixture : GameFixture {
         char buf[256];
         describe_object(buf, sizeof(buf), o, true, DESC_FULL);
         return buf;
-    }
-    // Whether one of the last few messages is this one.
-    static bool saw(const std::string& text, int back = 12)
-    {
-        for (int age = 0; age < back && age < message_count(); age++)
-            if (text == message_text(age)) return true;
-        return false;
     }
     // Every key of a text form, one burst each (so each read waits for one).
     void press(const char* text) { burst(text); }

@@ -1,12 +1,14 @@
 // The help viewer: tags, menus, search and leaving.
-#include "tests/ui/game_fixture.h"
+#include "tests/support/support.h"
 
 #include "core/paths.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 #include "ui/help.h"
 
 #include <filesystem>
 #include <string>
+
+using support::GameFixture;
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The key reader, macros, the text form of keys and the command reader.
-#include "tests/ui/game_fixture.h"
+#include "tests/support/support.h"
 
 #include "core/text.h"
 #include "object/inven.h"
@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+using support::GameFixture;
 
 namespace {
 

@@ -23,7 +23,7 @@ struct LookTest : MonsterTest {
     // Places a monster and lets the player see it.
     int seen(int r, int y, int x)
     {
-        const int m = put(r, y, x);
+        const int m = support::put_monster(r, y, x);
         see();
         return m;
     }
@@ -32,14 +32,8 @@ struct LookTest : MonsterTest {
         recompute_view();
         update_all_monsters(true);
     }
-    static void keys(const char* text)
-    {
-        flush_requested = false;
-        input_closed = false;
-        for (const char* p = text; *p; p++) term_key_press(static_cast<unsigned char>(*p));
-    }
     // The text of row 0 (the look line).
-    std::string top() { return screen_row(0); }
+    std::string top() { return row(0); }
 };
 
 TEST_F(LookTest, EligibleTargetsAreSeenReachableAndReal)

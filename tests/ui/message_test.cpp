@@ -1,10 +1,12 @@
 // The message line, the log, the prompts and wrapped text.
-#include "tests/ui/game_fixture.h"
+#include "tests/support/support.h"
 
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 
 #include <cstdio>
 #include <string>
+
+using support::GameFixture;
 
 namespace {
 

@@ -1,14 +1,16 @@
 // The option pages, cheat marks, birth options during play, the window-flag
 // editor, the small editors and the option dump.
-#include "tests/ui/game_fixture.h"
+#include "tests/support/support.h"
 
 #include "core/paths.h"
 #include "core/text.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 #include "ui/option_menu.h"
 
 #include <filesystem>
 #include <string>
+
+using support::GameFixture;
 
 namespace {
 
@@ -111,9 +113,7 @@ TEST_F(OptionMenuTest, DelayAndWarningDigits)
 
 TEST_F(OptionMenuTest, OptionDumpReadsBack)
 {
-    std::string root = make_temp_dir();
-    init_directories(root.c_str());
-    std::filesystem::create_directories(dir_path(DIR_USER));
+    support::fresh_user_dirs();
     set_option(opt::rogue_like_commands, true);
     set_option(opt::quick_messages, false);
     ASSERT_TRUE(options_append_to_file("dump.prf"));
@@ -129,38 +129,18 @@ TEST_F(OptionMenuTest, OptionDumpReadsBack)
 
 TEST_F(OptionMenuTest, OptionDumpAsksForAFileAndSaysDoneOverTheMenu)
 {
-    std::string root = make_temp_dir();
-    init_directories(root.c_str());
-    std::filesystem::create_directories(dir_path(DIR_USER));
-    copy_bounded(settings.base_name, "Taro", sizeof(settings.base_name));
+    support::fresh_user_dirs("Taro");
     character_ready = false; // no savefile to write on leaving
     set_option(opt::quick_messages, false);
     // The screen is taken at the third wait: the menu, the file name, then
     // the result on the message line.
-    static int waits;
-    static std::vector<std::string> seen;
-    waits = 0;
-    seen.clear();
-    term.extra_hook = [](int code, int value) {
-        if (code == TERM_XTRA_EVENT && value && ++waits == 3)
-            for (int y = 0; y < 24; y++) {
-                std::string s;
-                for (int x = 0; x < 80; x++) {
-                    std::uint8_t a, c;
-                    term_cell(x, y, &a, &c);
-                    s.push_back(c ? static_cast<char>(c) : ' ');
-                }
-                while (!s.empty() && s.back() == ' ') s.pop_back();
-                seen.push_back(s);
-            }
-        return extra(code, value);
-    };
+    capture_at_wait(3);
     burst("A");
     burst("\r");
     burst("\s");
     burst("\e");
     options_menu();
-    term.extra_hook = extra;
+    const std::vector<std::string>& seen = captured;
     ASSERT_EQ(seen.size(), 24u);
     EXPECT_EQ(seen[0], "完了。 -続く-");
     EXPECT_EQ(seen[19], "コマンド: オプションをファイルに追加する");

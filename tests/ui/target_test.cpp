@@ -1,9 +1,11 @@
 // Directions: keys to directions, motion between grids, the prompts and
 // the scrambling of directions by confusion and terror.
-#include "tests/ui/game_fixture.h"
+#include "tests/support/support.h"
 
 #include "core/random.h"
 #include "ui/target.h"
+
+using support::GameFixture;
 
 namespace {
 

@@ -3,7 +3,7 @@
 // write through a temporary file.
 #include "frontend/win/logic/ini.h"
 #include "core/file.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // one of a type's sounds, and the configuration the game ships.
 #include "frontend/win/logic/sound_cfg.h"
 #include "core/file.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 
 #include <gtest/gtest.h>
 

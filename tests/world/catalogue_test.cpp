@@ -5,7 +5,7 @@
 // rewrite the copy with DUSKDELVE_BLESS=1 and say why in the commit.
 #include "tests/world/world_fixture.h"
 
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 #include "world/generate_parts.h"
 #include "world/level_text.h"
 #include "world/populate.h"

@@ -12,12 +12,6 @@ using monster_test::MonsterTest;
 
 struct DebugTest : MonsterTest {
     static bool marked() { return settings.cheat_marks[static_cast<int>(opt::cheat_debug) - first_cheat_option] != 0; }
-    static void keys(const char* text)
-    {
-        flush_requested = false;
-        input_closed = false;
-        for (const char* p = text; *p; p++) term_key_press(static_cast<unsigned char>(*p));
-    }
 };
 
 TEST_F(DebugTest, RefusedWithoutTheOption)

@@ -1,10 +1,10 @@
 // The game's spine: the speed table, turn order in the level loop, damage,
 // resting, and the Quit command.
-#include "tests/ui/game_fixture.h"
+#include "tests/support/support.h"
 
 #include "core/paths.h"
 #include "data/init.h"
-#include "tests/test_support.h"
+#include "tests/support/files.h"
 #include "ui/command.h"
 #include "world/cave.h"
 #include "object/object.h"
@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+using support::GameFixture;
 
 namespace {
 
@@ -31,15 +33,9 @@ struct LoopTest : GameFixture {
     // handlers of the loop read, loaded once from a copy of the data tree.
     static void SetUpTestSuite()
     {
-        static std::string lib = copy_runtime_lib();
-        init_directories(lib.c_str());
-        ASSERT_EQ(load_all_edit_files(CACHE_IGNORE), 0);
+        support::load_shipped_data();
     }
-    static void TearDownTestSuite()
-    {
-        free_all_edit_files();
-        free_directories();
-    }
+    static void TearDownTestSuite() { support::free_shipped_data(); }
     void SetUp() override
     {
         GameFixture::SetUp();

@@ -8,7 +8,7 @@
 #include "data/flag_names.h"
 #include "data/init.h"
 #include "data/player_info.h"
-#include "tests/test_support.h"
+#include "tests/support/support.h"
 #include "world/generate_parts.h"
 #include "world/level_text.h"
 
@@ -19,11 +19,9 @@ namespace {
 struct ShippedLevels : ::testing::Test {
     static void SetUpTestSuite()
     {
-        std::string lib = copy_runtime_lib();
-        init_directories(lib.c_str());
-        ASSERT_EQ(load_all_edit_files(CACHE_IGNORE), 0);
+        support::load_shipped_data();
     }
-    static void TearDownTestSuite() { free_all_edit_files(); }
+    static void TearDownTestSuite() { support::free_shipped_data(); }
 
     void SetUp() override
     {

@@ -190,16 +190,16 @@ TEST_F(MapTest, DrawMapAndTheReducedMap)
         for (int x = 0; x < 8; x++) grid_flags[y][x] |= grid_remembered;
     player.panel_row = player.panel_col = 0;
     draw_map();
-    EXPECT_EQ(screen_row(MAP_ROW + 2), std::string(MAP_COL, ' ') + "#..@..>#");
-    EXPECT_EQ(screen_row(MAP_ROW + 4), "") << "nothing below the level";
+    EXPECT_EQ(row(MAP_ROW + 2), std::string(MAP_COL, ' ') + "#..@..>#");
+    EXPECT_EQ(row(MAP_ROW + 4), "") << "nothing below the level";
 
     term_clear();
-    int row = -1, col = -1;
-    draw_reduced_map(&row, &col);
-    EXPECT_EQ(screen_row(0), "+--------+");
-    EXPECT_EQ(screen_row(3), "|#..@..>#|");
-    EXPECT_EQ(screen_row(5), "+--------+");
-    EXPECT_EQ(row, 3);
+    int map_row = -1, col = -1;
+    draw_reduced_map(&map_row, &col);
+    EXPECT_EQ(row(0), "+--------+");
+    EXPECT_EQ(row(3), "|#..@..>#|");
+    EXPECT_EQ(row(5), "+--------+");
+    EXPECT_EQ(map_row, 3);
     EXPECT_EQ(col, 4);
 }
 

@@ -41,7 +41,7 @@ struct EffectTest : MonsterTest {
         monster_info[STATUE] = saved;
         if (word) monster_info[STATUE].flags[word - 1] |= flag;
         wipe_monsters();
-        const int m = put(STATUE, 5, 8);
+        const int m = support::put_monster(STATUE, 5, 8);
         if (m) {
             monster_list[m].hp = monster_list[m].max_hp = static_cast<std::int16_t>(hp);
             update_monster_view(m, true);
@@ -209,7 +209,7 @@ TEST_F(EffectTest, DeathNotesFollowTheKindAndTheMonster)
 
 TEST_F(EffectTest, AMonstersOwnProjectionIsCappedForUniquesAndKillsWithItsNote)
 {
-    const int caster = put(3, 5, 2);
+    const int caster = support::put_monster(3, 5, 2);
     ASSERT_NE(caster, 0);
     ASSERT_TRUE(spawn_one_monster(5, 8, 6, 1, false, PLACE_UNIQUE));
     const int garm = grid_monster[5][8];
@@ -222,7 +222,7 @@ TEST_F(EffectTest, AMonstersOwnProjectionIsCappedForUniquesAndKillsWithItsNote)
     EXPECT_EQ(monster_list[garm].sleep, 0);
 
     const int victim = statue(0, 0, 10);
-    const int caster2 = put(3, 5, 2);
+    const int caster2 = support::put_monster(3, 5, 2);
     init_messages();
     fire_projection(caster2, 0, 5, 8, 30, pk::fire, proj_stop | proj_kill);
     EXPECT_EQ(monster_at_slot(victim), nullptr);
@@ -243,7 +243,7 @@ TEST_F(EffectTest, PolymorphChangesTheRaceOrStopsWhenTheNewFormHasNoRoom)
     int changed = 0;
     for (int i = 0; i < 10; i++) {
         wipe_monsters();
-        const int rat = put(2, 5, 8);
+        const int rat = support::put_monster(2, 5, 8);
         monster_list[rat].visible = 1;
         init_messages();
         bolt(50, pk::polymorph);
@@ -261,7 +261,7 @@ TEST_F(EffectTest, PolymorphChangesTheRaceOrStopsWhenTheNewFormHasNoRoom)
     for (int i = 0; i < 10; i++) {
         wipe_monsters();
         clear_trap_list();
-        const int rat = put(2, 5, 8);
+        const int rat = support::put_monster(2, 5, 8);
         monster_list[rat].visible = 1;
         trap_record glyph{};
         glyph.kind = TRAP_GLYPH_FIRST;
@@ -337,7 +337,7 @@ struct PlayerEffectTest : EffectTest {
     void SetUp() override
     {
         EffectTest::SetUp();
-        caster = put(3, 5, 5);
+        caster = support::put_monster(3, 5, 5);
         player.hp = player.max_hp = 1000;
         player.resist.fill(0);
     }

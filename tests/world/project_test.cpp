@@ -27,7 +27,7 @@ struct ProjectTest : MonsterTest {
     // A monster of race r at (y, x) with plenty of hit points, seen.
     int tough(int r, int y, int x, int hp = 1000)
     {
-        const int m = put(r, y, x);
+        const int m = support::put_monster(r, y, x);
         if (m) {
             monster_list[m].hp = monster_list[m].max_hp = static_cast<std::int16_t>(hp);
             update_monster_view(m, true);
@@ -211,7 +211,7 @@ TEST_F(ProjectTest, DoorTrapAndWallKindsChangeTheGrid)
             t.kind = static_cast<std::int16_t>(c.trap);
             ASSERT_NE(place_trap_record(5, 8, t), 0) << c.what;
         }
-        if (c.monster) ASSERT_NE(put(3, 5, 8), 0) << c.what;
+        if (c.monster) ASSERT_NE(support::put_monster(3, 5, 8), 0) << c.what;
         init_messages();
         fire_projection(WHO_NOBODY, 0, 5, 8, c.damage, c.kind, proj_grid | proj_hide);
         EXPECT_EQ(grid_feat[5][8], c.feat_after) << c.what;
@@ -324,14 +324,14 @@ TEST_F(ProjectTest, TheMissileAndTheExplosionAreDrawnAndThenTheMapComesBack)
     special_char[80 + 4] = '-'; // fire moving across
     special_char[48 + 4] = '*'; // fire's explosion
     special_attr[80 + 4] = special_attr[48 + 4] = TERM_RED;
-    const std::string before = screen_row(MAP_ROW + 5);
+    const std::string before = row(MAP_ROW + 5);
     settings.delay_factor = 1;
     pauses = 0;
     seen_at_pauses.clear();
     // A bolt from (5, 11) west to (5, 7): four path grids, then the burst.
     fire_projection(WHO_PLAYER, 0, 5, 7, 10, pk::fire, proj_kill);
     EXPECT_EQ(seen_at_pauses, "----*");
-    EXPECT_EQ(screen_row(MAP_ROW + 5), before);
+    EXPECT_EQ(row(MAP_ROW + 5), before);
     special_attr = saved_attr;
     special_char = saved_char;
     term.extra_hook = extra;

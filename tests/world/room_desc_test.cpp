@@ -207,8 +207,8 @@ TEST_F(RoomTest, TheTownFeelsLikeHomeAndTheWindowShowsTheRoom)
     set_room_description(1, 16);
     term_clear();
     room_window_text(1);
-    EXPECT_EQ(screen_row(0), std::string(14, ' ') + "巨大な地下室");
-    EXPECT_NE(screen_row(1).find("この封印された広大な部屋"), std::string::npos);
-    std::string text = screen_row(1) + screen_row(2);
+    EXPECT_EQ(row(0), std::string(14, ' ') + "巨大な地下室");
+    EXPECT_NE(row(1).find("この封印された広大な部屋"), std::string::npos);
+    std::string text = row(1) + row(2);
     EXPECT_NE(text.find("注意せよ！"), std::string::npos) << "the second line follows the first";
 }

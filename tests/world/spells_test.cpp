@@ -78,7 +78,7 @@ TEST_F(SpellsTest, DetectionReachesOnlyTheMapPanel)
     }
 
     // Monsters: visible ones by one detection, invisible ones by another.
-    const int near_rat = put(2, 12, 40), far_rat = put(2, 30, 40), ghost = put(8, 14, 20);
+    const int near_rat = support::put_monster(2, 12, 40), far_rat = support::put_monster(2, 30, 40), ghost = support::put_monster(8, 14, 20);
     ASSERT_TRUE(near_rat && far_rat && ghost);
     init_messages();
     EXPECT_TRUE(sense_monsters());
@@ -139,7 +139,7 @@ TEST_F(SpellsTest, LightingARoomStopsAtItsListAndDarkeningForgetsFloors)
 TEST_F(SpellsTest, LightWakesSmartSleepersAndSaysSo)
 {
     monster_info[3].flags[0] |= MON1_SMART;
-    const int goblin = put(3, 5, 14);
+    const int goblin = support::put_monster(3, 5, 14);
     ASSERT_GT(goblin, 0);
     monster_list[goblin].sleep = 50;
     monster_list[goblin].visible = 1;
@@ -157,7 +157,7 @@ TEST_F(SpellsTest, EarthquakeBuriesWhatCannotMoveAndReshapesStruckGrids)
         generate_plain_level(21, 41);
         place_player(10, 20);
         player.hp = player.max_hp = 1000;
-        const int statue = put(5, 10, 22);
+        const int statue = support::put_monster(5, 10, 22);
         ASSERT_GT(statue, 0);
         monster_list[statue].visible = 1;
         init_messages();
@@ -221,7 +221,7 @@ TEST_F(SpellsTest, DestructionClearsTheAreaAroundThePlayer)
 {
     generate_plain_level(41, 61);
     place_player(20, 30);
-    const int near = put(3, 20, 34), far = put(3, 20, 50);
+    const int near = support::put_monster(3, 20, 34), far = support::put_monster(3, 20, 50);
     ASSERT_TRUE(near && far);
     wreck_area(20, 30, 15);
     EXPECT_EQ(monster_list[near].r_idx, 0);
@@ -242,7 +242,7 @@ TEST_F(SpellsTest, DestructionClearsTheAreaAroundThePlayer)
 
 TEST_F(SpellsTest, BanishmentSparesUniquesAndCostsHitPoints)
 {
-    const int goblin = put(3, 3, 3), goblin2 = put(3, 8, 18), chief = put(6, 2, 2, PLACE_NORMAL), rat = put(2, 7, 7);
+    const int goblin = support::put_monster(3, 3, 3), goblin2 = support::put_monster(3, 8, 18), chief = support::put_monster(6, 2, 2, PLACE_NORMAL), rat = support::put_monster(2, 7, 7);
     ASSERT_TRUE(goblin && goblin2 && chief && rat);
     player.hp = 100;
     term_key_press('o');
@@ -269,7 +269,7 @@ TEST_F(SpellsTest, BanishmentSparesUniquesAndCostsHitPoints)
 
 TEST_F(SpellsTest, EnragingWakesTheNearAndSpeedsThoseInView)
 {
-    const int sleeper = put(3, 2, 2), seen = put(4, 8, 15);
+    const int sleeper = support::put_monster(3, 2, 2), seen = support::put_monster(4, 8, 15);
     ASSERT_TRUE(sleeper && seen);
     monster_list[sleeper].sleep = 100;
     monster_list[seen].calm = 10;
@@ -284,7 +284,7 @@ TEST_F(SpellsTest, EnragingWakesTheNearAndSpeedsThoseInView)
     // Out of view only waking: the distant message. The exception stays asleep.
     grid_flags[8][15] &= static_cast<std::uint8_t>(~grid_in_view);
     monster_list[sleeper].sleep = 100;
-    const int other = put(3, 3, 3);
+    const int other = support::put_monster(3, 3, 3);
     monster_list[other].sleep = 100;
     enrage_monsters(other);
     EXPECT_EQ(monster_list[other].sleep, 100);

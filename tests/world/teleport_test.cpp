@@ -52,7 +52,7 @@ TEST_F(TeleportTest, SelfTeleportNeverLandsInAVaultOrOffOpenFloor)
             if (d < 8 || d > 10) grid_flags[y][x] |= grid_vault;
             else if (x < 30) set_grid_feat(y, x, FEAT_WALL_EXTRA);
         }
-    for (int y = 5; y < 25; y += 3) ASSERT_GT(put(2, y, 39), 0);
+    for (int y = 5; y < 25; y += 3) ASSERT_GT(support::put_monster(2, y, 39), 0);
     for (int i = 0; i < 300; i++) {
         ASSERT_TRUE(teleport_self(10));
         EXPECT_FALSE(grid_flags[player.pos_y][player.pos_x] & grid_vault);
@@ -128,7 +128,7 @@ TEST_F(TeleportTest, TeleportToEndsFromCentresOnTheEdgeAndOutside)
 TEST_F(TeleportTest, MonsterTeleportKeepsOffHoldingGlyphsAndWalls)
 {
     open_level(21, 41, 10, 20);
-    const int m = put(3, 10, 10);
+    const int m = support::put_monster(3, 10, 10);
     ASSERT_GT(m, 0);
     // Glyphs on every grid of one half of the level, granite in a column.
     for (int y = 1; y < 20; y++) {
@@ -156,7 +156,7 @@ TEST_F(TeleportTest, MonsterTeleportKeepsOffHoldingGlyphsAndWalls)
 TEST_F(TeleportTest, PullBringsAMonsterNextToTheGrid)
 {
     open_level(21, 41, 10, 20);
-    const int m = put(3, 2, 2);
+    const int m = support::put_monster(3, 2, 2);
     ASSERT_GT(m, 0);
     ASSERT_TRUE(pull_monster_to(m, player.pos_y, player.pos_x));
     const monster_record& r = monster_list[m];

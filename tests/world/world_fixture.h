@@ -1,10 +1,11 @@
-// Shared by the world's tests: a main terminal, the world's edit files
-// compiled from small texts in memory, and hand-made levels drawn as rows of
-// characters.
+// Shared by the world's tests, on the shared library's terminal: the world's
+// edit files compiled from small texts in memory, and dark levels with lit
+// grids drawn as rows of characters.
 #pragma once
 
 #include "core/random.h"
 #include "core/term.h"
+#include "tests/support/support.h"
 #include "data/info.h"
 #include "data/init.h"
 #include "data/limits.h"
@@ -109,32 +110,16 @@ inline void compile_world_file(const std::string& text, edit_file_id id)
     bind_edit_file(file);
 }
 
-struct WorldTest : ::testing::Test {
-    terminal term{};
+struct WorldTest : support::GameFixture {
     limits_entry test_limits = fixture_limits();
     const limits_entry* saved_limits = nullptr;
 
-    // A front end with no more keys than the test queued: a read that would
-    // wait reports closed input (escape).
-    static int extra(int code, int value) { return code == TERM_XTRA_EVENT && value ? -1 : 0; }
-
     void SetUp() override
     {
-        term_create(&term, 80, 24, 256);
-        term.extra_hook = extra;
-        term_windows[0] = &term;
-        term_screen = &term;
-        term_current = nullptr;
-        term_activate(&term);
-        term_clear();
-        options_reset();
+        GameFixture::SetUp();
         set_option(opt::auto_more, true);
-        init_messages();
-        player = player_record{};
         level_ready = false;
         character_ready = false;
-        screen_busy = 0;
-        input_closed = false;
 
         saved_limits = limits;
         limits = &test_limits;
@@ -162,84 +147,22 @@ struct WorldTest : ::testing::Test {
         bind_edit_file(edit_file(EDIT_ROOMS));
         bind_edit_file(edit_file(EDIT_VAULT));
         limits = saved_limits;
-        term_windows[0] = nullptr;
-        term_screen = nullptr;
-        term_destroy(&term);
-        term_current = nullptr;
         level_ready = false;
-        character_ready = false;
+        GameFixture::TearDown();
     }
 
-    // A level from rows of characters:
-    //   X permanent rock  # granite  , lit floor  . dark floor  L lit granite
-    //   + closed door  ' open door  S secret door  : rubble  @ the player on dark floor
-    //   * the player on lit floor
-    void level(const std::vector<std::string>& rows)
+    // A level from the common legend (tests/support/support.h), dark and
+    // unknown, with lit grids of its own: ',' lit floor, 'L' lit granite,
+    // '*' the player on lit floor.
+    static void level(const std::vector<std::string>& rows)
     {
-        wipe_level_grids();
-        view_count = 0;
-        player.level_height = static_cast<std::uint8_t>(rows.size());
-        player.level_width = static_cast<std::uint8_t>(rows.empty() ? 0 : rows[0].size());
-        player.pos_y = player.pos_x = -1;
-        for (int y = 0; y < static_cast<int>(rows.size()); y++) {
-            for (int x = 0; x < static_cast<int>(rows[y].size()); x++) {
-                char c = rows[y][x];
-                int f = FEAT_FLOOR;
-                bool lit = false;
-                switch (c) {
-                case 'X': f = FEAT_PERM_SOLID; break;
-                case '#': f = FEAT_WALL_EXTRA; break;
-                case 'L': f = FEAT_WALL_EXTRA; lit = true; break;
-                case ',': lit = true; break;
-                case '*': lit = true; break;
-                case '+': f = FEAT_DOOR; break;
-                case '\'': f = FEAT_OPEN; break;
-                case 'S': f = FEAT_SECRET; break;
-                case ':': f = FEAT_RUBBLE; break;
-                default: break;
-                }
-                set_grid_feat(y, x, f);
-                if (lit) grid_flags[y][x] |= grid_lit;
-                if (c == '@' || c == '*') place_player(y, x);
-            }
-        }
-    }
-
-    // The characters of row y of the main screen.
-    std::string screen_row(int y)
-    {
-        std::string s;
-        for (int x = 0; x < term.width; x++) {
-            std::uint8_t a, c;
-            term_cell(x, y, &a, &c);
-            s.push_back(c ? static_cast<char>(c) : ' ');
-        }
-        while (!s.empty() && s.back() == ' ') s.pop_back();
-        return s;
+        support::make_level(rows, 0,
+                            {{',', FEAT_FLOOR, grid_lit, false},
+                             {'L', FEAT_WALL_EXTRA, grid_lit, false},
+                             {'*', FEAT_FLOOR, grid_lit, true}});
     }
 
     bool flag(int y, int x, std::uint8_t bit) const { return (grid_flags[y][x] & bit) != 0; }
-
-    // A logged message without the " <Nx>" the log adds to repeats.
-    static std::string plain(const char* text)
-    {
-        std::string s = text;
-        std::size_t at = s.rfind(" <");
-        if (at != std::string::npos && s.size() > at + 3 && s.back() == '>' && s[s.size() - 2] == 'x')
-            s.erase(at);
-        return s;
-    }
-
-    // The newest message in the log ("" when there is none).
-    std::string last_message() { return message_count() > 0 ? plain(message_text(0)) : ""; }
-
-    // True when any of the newest n messages is the text.
-    bool said(const char* text, int n = 8)
-    {
-        for (int age = 0; age < n && age < message_count(); age++)
-            if (plain(message_text(age)) == text) return true;
-        return false;
-    }
 };
 
 } // namespace world_test

@@ -1,5 +1,5 @@
-// Helpers shared by the unit tests.
-#include "tests/test_support.h"
+// Helpers shared by the unit tests: temporary directories, the runtime data tree, files and text conversion.
+#include "tests/support/files.h"
 
 #include <cstdlib>
 #include <filesystem>

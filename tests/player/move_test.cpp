@@ -40,7 +40,6 @@ struct MoveTest : PlayerFixture {
         EXPECT_FALSE(player.running);
         return steps;
     }
-    std::string last_message() { return message_text(0); }
 };
 
 } // namespace

@@ -17,19 +17,14 @@ using monster_test::MonsterTest;
 
 constexpr int STATUE = 5;
 
+// The races are compiled afresh for every test, so a changed statue does not
+// outlive its test.
 struct SpellEffectTest : MonsterTest {
-    monster_entry saved{};
     void SetUp() override
     {
         MonsterTest::SetUp();
         settings.delay_factor = 0;
-        saved = monster_info[STATUE];
         recompute_view();
-    }
-    void TearDown() override
-    {
-        monster_info[STATUE] = saved;
-        MonsterTest::TearDown();
     }
 
     // The hit points a fresh statue six grids east loses to one spell

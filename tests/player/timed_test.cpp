@@ -25,13 +25,6 @@ struct TimedTest : PlayerFixture {
         player.stat_effective.fill(10);
         player.hp_table.fill(100);
     }
-    // The newest message without the repeat count the log adds (" <2x>").
-    std::string last_message()
-    {
-        std::string s = message_count() ? message_text(0) : "";
-        std::size_t at = s.rfind(" <");
-        return at != std::string::npos && s.back() == '>' ? s.substr(0, at) : s;
-    }
 };
 
 struct plain_case {

@@ -293,13 +293,7 @@ TEST_F(SpellsTest, EnragingWakesTheNearAndSpeedsThoseInView)
 
 TEST_F(SpellsTest, StairsFollowTheDepth)
 {
-    std::array<quest_entry, 2> quests{};
-    quests[1].quest_kind = QUEST_FIXED_RACE;
-    quests[1].active_level = 9;
-    quest_entry* saved_quests = quest_info;
-    const int saved_count = quest_head.record_count;
-    quest_info = quests.data();
-    quest_head.record_count = 2;
+    const world_test::one_quest quest(QUEST_FIXED_RACE, 9);
 
     struct depth_case { int depth; bool ups, downs; };
     for (depth_case c : {depth_case{0, false, true}, depth_case{9, true, false}, depth_case{127, true, false},
@@ -317,9 +311,6 @@ TEST_F(SpellsTest, StairsFollowTheDepth)
     // Standing on stairs already: refused.
     EXPECT_FALSE(create_stairs());
     EXPECT_EQ(last_message(), "床上のアイテムが呪文を跳ね返した。");
-
-    quest_info = saved_quests;
-    quest_head.record_count = static_cast<std::uint16_t>(saved_count);
 }
 
 } // namespace

@@ -171,13 +171,7 @@ TEST_F(TeleportTest, PullBringsAMonsterNextToTheGrid)
 
 TEST_F(TeleportTest, LevelTeleportDirection)
 {
-    std::array<quest_entry, 2> quests{};
-    quests[1].quest_kind = QUEST_FIXED_UNIQUE;
-    quests[1].active_level = 12;
-    quest_entry* saved_quests = quest_info;
-    const int saved_count = quest_head.record_count;
-    quest_info = quests.data();
-    quest_head.record_count = 2;
+    const world_test::one_quest quest(QUEST_FIXED_UNIQUE, 12);
 
     struct start { int depth; bool always_down, always_up; };
     for (start s : {start{0, true, false}, start{127, false, true}, start{12, false, true}, start{30, false, false}}) {
@@ -213,9 +207,6 @@ TEST_F(TeleportTest, LevelTeleportDirection)
     EXPECT_FALSE(player.leave_level);
     EXPECT_EQ(player.depth, 30);
     EXPECT_EQ(last_message(), "何も起こらなかった。");
-
-    quest_info = saved_quests;
-    quest_head.record_count = static_cast<std::uint16_t>(saved_count);
 }
 
 TEST_F(TeleportTest, RecallStartsAndCancels)

@@ -85,13 +85,6 @@ struct TickTest : PlayerFixture {
         learn_by_wear = nullptr;
         PlayerFixture::TearDown();
     }
-    // The newest message without the repeat count the log adds (" <2x>").
-    std::string last_message()
-    {
-        std::string s = message_count() ? message_text(0) : "";
-        std::size_t at = s.rfind(" <");
-        return at != std::string::npos && s.back() == '>' ? s.substr(0, at) : s;
-    }
 };
 
 TEST_F(TickTest, RunsOnlyOnEveryTenthTurn)

@@ -9,6 +9,7 @@
 #include "data/info.h"
 #include "data/init.h"
 #include "data/limits.h"
+#include "data/player_info.h"
 #include "data/world_info.h"
 #include "player/player.h"
 #include "ui/input.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -163,6 +165,29 @@ struct WorldTest : support::GameFixture {
     }
 
     bool flag(int y, int x, std::uint8_t bit) const { return (grid_flags[y][x] & bit) != 0; }
+};
+
+// One quest of a kind at a level in place of the quest table, for as long
+// as it lives.
+struct one_quest {
+    std::array<quest_entry, 2> quests{};
+    quest_entry* saved_quests = quest_info;
+    std::uint16_t saved_count = quest_head.record_count;
+
+    one_quest(int kind, int level)
+    {
+        quests[1].quest_kind = static_cast<std::uint8_t>(kind);
+        quests[1].active_level = static_cast<std::uint8_t>(level);
+        quest_info = quests.data();
+        quest_head.record_count = 2;
+    }
+    ~one_quest()
+    {
+        quest_info = saved_quests;
+        quest_head.record_count = saved_count;
+    }
+    one_quest(const one_quest&) = delete;
+    one_quest& operator=(const one_quest&) = delete;
 };
 
 } // namespace world_test

@@ -198,9 +198,10 @@ void monster_turn(int m_idx)
     if (!stagger && choose_moves(m_idx, dirs) == 0) return;
 
     turn_acts acts;
+    // The monster stays where it is until a try spends the turn.
+    const int oy = m.pos_y, ox = m.pos_x;
     for (int t = 0; t < 5 && !acts.spent; t++) {
         int d = stagger ? ring_order[static_cast<std::size_t>(random_below(8))] : dirs[t];
-        int oy = m.pos_y, ox = m.pos_x;
         int ny = oy + dir_dy[static_cast<std::size_t>(d)], nx = ox + dir_dx[static_cast<std::size_t>(d)];
         if (!in_level(ny, nx)) continue;
         int feat = grid_feat[ny][nx];

@@ -96,10 +96,17 @@ int first_direction_set(int v, int ady, int adx, int dy, int dx, int dirs[5])
 
 void monster_gain_energy()
 {
+    // The energy of every speed a record can hold, the fastest rows
+    // repeating the table's last.
+    static const std::array<std::uint8_t, 256> gain = [] {
+        std::array<std::uint8_t, 256> g{};
+        for (std::size_t s = 0; s < g.size(); s++) g[s] = speed_energy_table[std::min<std::size_t>(s, 199)];
+        return g;
+    }();
     for (int i = monster_max - 1; i >= 1; i--) {
         monster_record& m = monster_list[i];
         if (!m.r_idx) continue;
-        int e = m.energy + speed_energy_table[std::min<int>(m.speed, 199)];
+        int e = m.energy + gain[m.speed];
         m.energy = static_cast<std::uint8_t>(std::min(e, 255));
     }
 }
@@ -110,8 +117,10 @@ void run_monster_turns(int minimum)
     // Only a monster's own turn can send the player off the level, so that
     // is where the pass looks for it; the flow option is fixed at birth.
     const bool by_sound = flows_by_sound();
+    // The list's address, read again after each turn in case it moved.
+    monster_record* list = monster_list;
     for (int i = monster_max - 1; i >= 1; i--) {
-        monster_record& m = monster_list[i];
+        monster_record& m = list[i];
         if (m.energy < minimum || !m.r_idx) continue;
         m.energy = static_cast<std::uint8_t>(m.energy >= 100 ? m.energy - 100 : 0);
         int vision = effective_race(m).vision;
@@ -124,6 +133,7 @@ void run_monster_turns(int minimum)
         if (!acts) continue;
         monster_turn(i);
         if (player.leave_level) return;
+        list = monster_list;
     }
 }
 
@@ -162,6 +172,16 @@ bool monster_will_run(int m_idx)
 
 namespace {
 
+// The eight neighbours of ring_order as steps in the row-major grid arrays.
+constexpr std::array<int, 8> neighbour_steps = [] {
+    std::array<int, 8> steps{};
+    for (std::size_t i = 0; i < 8; i++) {
+        const auto d = static_cast<std::size_t>(ring_order[i]);
+        steps[i] = dir_dy[d] * MAX_LEVEL_WIDTH + dir_dx[d];
+    }
+    return steps;
+}();
+
 // flow_toward once the sound flow is known to be on.
 bool flow_toward_by_sound(const monster_record& m, const monster_entry& r, int* ty, int* tx)
 {
@@ -171,18 +191,29 @@ bool flow_toward_by_sound(const monster_record& m, const monster_entry& r, int* 
     if (when < player_when && !(when != 0 && option_on(opt::birth_flow_by_smell))) return false;
     if (flow_cost[y][x] > 32 || flow_cost[y][x] > r.vision) return false;
     if (in_view(y, x)) return false;
-    // Off the level's edge no neighbour lies outside it.
-    const bool inside = in_level_interior(y, x);
     int best_when = 0, best_cost = 999, best = -1;
-    for (int i = 7; i >= 0; i--) {
-        int d = ring_order[static_cast<std::size_t>(i)];
-        int ny = y + dir_dy[static_cast<std::size_t>(d)], nx = x + dir_dx[static_cast<std::size_t>(d)];
-        if (!inside && !in_level(ny, nx)) continue;
-        const int stamp = flow_stamp[ny][nx], cost = flow_cost[ny][nx];
-        if (!stamp || stamp < best_when || cost > best_cost) continue;
+    auto weigh = [&](int stamp, int cost, int d) {
+        if (!stamp || stamp < best_when || cost > best_cost) return;
         best_when = stamp;
         best_cost = cost;
         best = d;
+    };
+    if (in_level_interior(y, x)) {
+        // Off the level's edge every neighbour lies inside it: read them by
+        // their steps in the arrays.
+        const std::uint8_t* stamps = &flow_stamp[0][0];
+        const std::uint8_t* costs = &flow_cost[0][0];
+        const int at = y * MAX_LEVEL_WIDTH + x;
+        for (int i = 7; i >= 0; i--) {
+            const int n = at + neighbour_steps[static_cast<std::size_t>(i)];
+            weigh(stamps[n], costs[n], ring_order[static_cast<std::size_t>(i)]);
+        }
+    } else {
+        for (int i = 7; i >= 0; i--) {
+            int d = ring_order[static_cast<std::size_t>(i)];
+            int ny = y + dir_dy[static_cast<std::size_t>(d)], nx = x + dir_dx[static_cast<std::size_t>(d)];
+            if (in_level(ny, nx)) weigh(flow_stamp[ny][nx], flow_cost[ny][nx], d);
+        }
     }
     if (best < 0) return false;
     // Far along the best neighbour's direction, so the move heads that way.

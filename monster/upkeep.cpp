@@ -38,12 +38,14 @@ void monster_upkeep()
 {
     if (!monster_list || game_turn % 10 != 0 || player.leave_level) return;
     int charisma = std::min<int>(player.stat_effective[A_CHR], 30);
+    // Which of the slower cycles this turn begins, worked out once for the pass.
+    const bool turn50 = game_turn % 50 == 0, turn100 = game_turn % 100 == 0, turn1000 = game_turn % 1000 == 0;
     for (int i = monster_max - 1; i >= 1; i--) {
         monster_record& m = monster_list[i];
         if (!m.r_idx) continue;
         const monster_entry& r = effective_race(m);
 
-        if (m.hp < m.max_hp && game_turn % ((r.flags[1] & MON2_REGENERATE) ? 50 : 100) == 0) {
+        if (m.hp < m.max_hp && ((r.flags[1] & MON2_REGENERATE) ? turn50 : turn100)) {
             m.hp = static_cast<std::int16_t>(std::min<int>(m.max_hp, m.hp + std::max(1, m.max_hp / 100)));
             if (player.health_who == i) player.pending_redraw |= PR_HEALTH;
         }
@@ -76,9 +78,9 @@ void monster_upkeep()
             if (wear_off(m.calm, step)) note_recovery(i, m, "%^sはもう穏やかでなくなった。");
         }
 
-        if (game_turn % 100 == 0 && m.speed != m.base_speed) m.speed += m.speed < m.base_speed ? 1 : -1;
+        if (turn100 && m.speed != m.base_speed) m.speed += m.speed < m.base_speed ? 1 : -1;
 
-        if (game_turn % 1000 == 0 && m.distance > r.vision && !(grid_flags[m.pos_y][m.pos_x] & grid_in_view) &&
+        if (turn1000 && m.distance > r.vision && !(grid_flags[m.pos_y][m.pos_x] & grid_in_view) &&
             m.sleep < 2 * r.sleep) {
             int chance = (r.flags[0] & MON1_STUPID) ? 33 : (r.flags[0] & MON1_SMART) ? 10 : 20;
             if (random_below(100) < chance)

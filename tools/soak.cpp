@@ -448,7 +448,7 @@ int run_kill_saves(unsigned kills)
         return 1;
     }
     std::mt19937 rng(12345);
-    unsigned lost = 0, recovered = 0, saves_seen = 0;
+    unsigned lost = 0, recovered = 0, saves_seen = 0, mid_write = 0;
     copy_bounded(savefile_path, savefile.c_str(), sizeof(savefile_path));
     for (unsigned k = 0; k < kills; k++) {
         int pipe_ends[2];
@@ -482,6 +482,8 @@ int run_kill_saves(unsigned kills)
             std::fprintf(stderr, "soak: the saving program did not start (status %d)\n", status);
             return 1;
         }
+        // A ".new" left behind: the kill came while the file was being written.
+        if (file_exists((std::string(savefile_path) + ".new").c_str())) mid_write++;
         if (!file_exists(savefile_path) && recover_savefile()) recovered++;
         save_image img;
         begin_save_image(&img);
@@ -492,8 +494,9 @@ int run_kill_saves(unsigned kills)
             make_soak_savefile(savefile, 100 + k);
         }
     }
-    std::printf("soak: %u kills during saves, %u savefiles lost, %u recovered from a copy\n", saves_seen, lost,
-                recovered);
+    std::printf("soak: %u kills during saves (%u while the new file was being written), %u savefiles lost, %u "
+                "recovered from a copy\n",
+                saves_seen, mid_write, lost, recovered);
     return lost ? 1 : 0;
 }
 

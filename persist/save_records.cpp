@@ -110,6 +110,12 @@ bool read_item(save_reader& r, object_record* o, char* note, std::size_t note_si
     if (r.failed) return false;
 
     if (o->kind < 0 || o->kind >= limits->kind_count) return false;
+    // The monster that dropped it indexes the race, ego and unique tables
+    // when its origin is told (-10 is the mark of no unique).
+    if (o->origin_race < 0 || o->origin_race >= limits->monster_count || o->origin_ego < 0 ||
+        o->origin_ego >= limits->ego_mon_count ||
+        (o->origin_unique != -10 && (o->origin_unique < 0 || o->origin_unique >= limits->unique_count)))
+        return false;
     if (!o->kind) return true;  // the caller refuses empty records where they matter
 
     const kind_entry& k = kind_info[o->kind];

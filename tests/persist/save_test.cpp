@@ -325,6 +325,15 @@ TEST_F(SaveTest, OutOfRangeIndicesAreRefused)
              inventory[1].a_idx = 255;
          },
          "持ち物情報を読み込むことができません"},
+        {"dropping monster's unique",
+         [] {
+             inventory[1].origin = ORIGIN_DROP;
+             inventory[1].origin_race = 1;
+             inventory[1].origin_unique = 30000;
+         },
+         "持ち物情報を読み込むことができません"},
+        {"dropping monster's ego", [] { inventory[1].origin_ego = 30000; }, "持ち物情報を読み込むことができません"},
+        {"dropping monster's race", [] { inventory[1].origin_race = -2; }, "持ち物情報を読み込むことができません"},
         {"monster race", [] { monster_list[1].r_idx = 30000; }, "モンスターを配置できない(1)！"},
         {"monster unique", [] { monster_list[1].u_idx = -3; }, "モンスターを配置できない(1)！"},
         {"monster off the level", [] { monster_list[1].pos_y = 250; }, "モンスターを配置できない(1)！"},

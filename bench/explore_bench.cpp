@@ -2,7 +2,9 @@
 // largest size (goal: under 100 us a step), in the worst case of an open
 // level known from wall to wall (the search visits every grid and finds
 // nothing) and on generated dungeon levels known but for their far corner;
-// and a travel step across the whole level.
+// and a travel step across the whole level. The steps of a walk through a
+// map that does not change read the distances kept from the step before; the
+// MapChanging cases search afresh at every step.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -107,9 +109,49 @@ void BM_TravelStepAcrossOpenLevel(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(travel_direction(MAX_LEVEL_HEIGHT - 2, MAX_LEVEL_WIDTH - 2));
 }
 
+// The same two worst cases when the known map changes at every step (a
+// monster moving in sight, a grid seen for the first time), so that no
+// distances kept from the last step can be used and every step is searched
+// afresh. Exploring, one of the three grids next to the corner is stood on
+// and not by turns (it stops and starts being a goal); travelling, a floor
+// grid in the middle of the level is forgotten and remembered by turns.
+void BM_ExploreStepOpenLevelFarCornerMapChanging(benchmark::State& state)
+{
+    if (!bench_game_ready()) {
+        state.SkipWithError("the shipped data tree does not load");
+        return;
+    }
+    bench_plain_level(5);
+    place_player(1, 1);
+    grid_flags[MAX_LEVEL_HEIGHT - 2][MAX_LEVEL_WIDTH - 2] &= static_cast<std::uint8_t>(~grid_remembered);
+    int dir = 0;
+    for (auto _ : state) {
+        grid_walk_notes[MAX_LEVEL_HEIGHT - 3][MAX_LEVEL_WIDTH - 3] ^= walk_stood;
+        dir = explore_direction();
+        benchmark::DoNotOptimize(dir);
+    }
+    state.counters["found"] = dir != 0;
+}
+
+void BM_TravelStepAcrossOpenLevelMapChanging(benchmark::State& state)
+{
+    if (!bench_game_ready()) {
+        state.SkipWithError("the shipped data tree does not load");
+        return;
+    }
+    bench_plain_level(5);
+    place_player(1, 1);
+    for (auto _ : state) {
+        grid_flags[MAX_LEVEL_HEIGHT / 2][MAX_LEVEL_WIDTH / 2] ^= grid_remembered;
+        benchmark::DoNotOptimize(travel_direction(MAX_LEVEL_HEIGHT - 2, MAX_LEVEL_WIDTH - 2));
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_ExploreStepOpenLevelAllKnown)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExploreStepOpenLevelFarCorner)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExploreStepDungeonFarthestGrid)->Arg(8)->Arg(9)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TravelStepAcrossOpenLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExploreStepOpenLevelFarCornerMapChanging)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TravelStepAcrossOpenLevelMapChanging)->Unit(benchmark::kMicrosecond);

@@ -4,8 +4,11 @@
 // Sections: the known map; the path search; stopping; the walk; commands.
 #include "player/explore.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "data/flag_names.h"
@@ -36,10 +39,11 @@ constexpr int MAP_H = MAX_LEVEL_HEIGHT + 2;
 constexpr int MAP_CELLS = MAP_W * MAP_H;
 constexpr int map_cell(int y, int x) { return (y + 1) * MAP_W + x + 1; }
 
-// Map bytes: the turns one step onto the grid costs (1, or 2 for a closed door
-// opened and then entered), 0 for a grid not to be entered (or already
-// reached by the search), and unknown for a grid of the level never seen.
-constexpr std::uint8_t BLOCKED = 0, UNKNOWN = 0x80;
+// Map bytes: the turns one step onto the grid costs in the low two bits (1,
+// or 2 for a closed door opened and then entered), GOAL on a grid the search
+// looks for, 0 for a grid not to be entered (or already reached by the
+// search), and UNKNOWN for a grid of the level never seen.
+constexpr std::uint8_t BLOCKED = 0, TURNS = 0x03, GOAL = 0x04, UNKNOWN = 0x80;
 
 // The cost of a known feature; shop entrances are entered only as the goal.
 constexpr std::array<std::uint8_t, 256> make_feature_costs()
@@ -53,7 +57,20 @@ constexpr std::array<std::uint8_t, 256> feature_costs = make_feature_costs();
 static_assert(feature_costs[FEAT_FLOOR] == 1 && feature_costs[FEAT_DOOR] == 2 && feature_costs[FEAT_RUBBLE] == 0 &&
               feature_costs[FEAT_SHOP_HEAD] == 0 && feature_costs[FEAT_SECRET] == 0);
 
-bool known(int y, int x) { return (grid_flags[y][x] & grid_remembered) || (grid_walk_notes[y][x] & walk_seen); }
+// The same costs by comparisons, which the map copy can make sixteen grids
+// at a time: the features walked on number below the closed door.
+constexpr std::uint8_t feature_cost(std::uint8_t f)
+{
+    return static_cast<std::uint8_t>((f < FEAT_DOOR) | ((f == FEAT_DOOR) << 1));
+}
+constexpr bool feature_cost_matches_table()
+{
+    for (int f = 0; f < 256; f++)
+        if (feature_cost(static_cast<std::uint8_t>(f)) != feature_costs[f]) return false;
+    return true;
+}
+static_assert(feature_cost_matches_table());
+static_assert(UNKNOWN >> 5 == GOAL);
 
 bool trap_kind_has(const trap_record& t, std::uint32_t flag)
 {
@@ -61,6 +78,8 @@ bool trap_kind_has(const trap_record& t, std::uint32_t flag)
 }
 
 std::array<std::uint8_t, MAP_CELLS> cost_map{};
+// The rows of the level holding a grid never seen.
+std::array<bool, MAX_LEVEL_HEIGHT> row_has_unknown{};
 
 // Copies the known map: features by what he remembers or has seen, known
 // traps (and locks) and the monsters he sees blocked; the goal feature (a
@@ -69,20 +88,25 @@ void build_cost_map(int goal_feat)
 {
     const int height = player.level_height, width = player.level_width;
     cost_map.fill(BLOCKED);
+    row_has_unknown.fill(false);
+    const bool shop_goal = goal_feat >= 0 && feat_is_shop(goal_feat);
     for (int y = 0; y < height; y++) {
-        std::uint8_t* out = &cost_map[map_cell(y, 0)];
-        const std::uint8_t* flags = grid_flags[y];
-        const std::uint8_t* notes = grid_walk_notes[y];
-        const std::uint8_t* feats = grid_feat[y];
+        std::uint8_t* __restrict out = &cost_map[map_cell(y, 0)];
+        const std::uint8_t* __restrict flags = grid_flags[y];
+        const std::uint8_t* __restrict notes = grid_walk_notes[y];
+        const std::uint8_t* __restrict feats = grid_feat[y];
+        std::uint8_t unknown = 0;
         for (int x = 0; x < width; x++) {
-            const bool seen = ((flags[x] & grid_remembered) | (notes[x] & walk_seen)) != 0;
-            out[x] = seen ? feature_costs[feats[x]] : UNKNOWN;
+            const std::uint8_t seen = static_cast<std::uint8_t>((flags[x] & grid_remembered) | (notes[x] & walk_seen));
+            const std::uint8_t known = static_cast<std::uint8_t>(-(seen != 0));
+            const std::uint8_t c = static_cast<std::uint8_t>((feature_cost(feats[x]) & known) | (UNKNOWN & ~known));
+            out[x] = c;
+            unknown |= c;
         }
-    }
-    if (goal_feat >= 0 && feat_is_shop(goal_feat)) {
-        for (int y = 0; y < height; y++)
+        row_has_unknown[y] = (unknown & UNKNOWN) != 0;
+        if (shop_goal)
             for (int x = 0; x < width; x++)
-                if (grid_feat[y][x] == goal_feat && known(y, x)) cost_map[map_cell(y, x)] = 1;
+                if (feats[x] == goal_feat && out[x] != UNKNOWN) out[x] = 1;
     }
     if (trap_list) {
         for (int i = 1; i < trap_max; i++) {
@@ -103,31 +127,65 @@ void build_cost_map(int goal_feat)
     }
 }
 
-// Whether any open grid borders a grid never seen (reachable or not): a
-// cheap pass over the map that spares the search a level fully known.
-bool any_frontier()
+// Marks as goals the grids worth exploring: open grids next to a grid never
+// seen that the character has not stood on. Only rows next to a row holding
+// a grid never seen can hold one. False when there is none (reachable or not).
+bool mark_frontier()
 {
     const int height = player.level_height, width = player.level_width;
+    std::uint8_t any = 0;
     for (int y = 0; y < height; y++) {
+        if (!row_has_unknown[y] && (y == 0 || !row_has_unknown[y - 1]) &&
+            (y + 1 == height || !row_has_unknown[y + 1]))
+            continue;
+        // Reads this row's bytes before any is marked: GOAL changes no test.
         const std::uint8_t* above = &cost_map[map_cell(y - 1, 0)];
-        const std::uint8_t* row = &cost_map[map_cell(y, 0)];
+        std::uint8_t* row = &cost_map[map_cell(y, 0)];
         const std::uint8_t* below = &cost_map[map_cell(y + 1, 0)];
-        std::uint8_t hit = 0;
+        const std::uint8_t* __restrict notes = grid_walk_notes[y];
+        std::array<std::uint8_t, MAX_LEVEL_WIDTH> marks;
         for (int x = 0; x < width; x++) {
             const std::uint8_t near = above[x - 1] | above[x] | above[x + 1] | row[x - 1] | row[x + 1] |
                                       below[x - 1] | below[x] | below[x + 1];
-            const std::uint8_t open = (row[x] == 1) | (row[x] == 2);
-            hit |= static_cast<std::uint8_t>(near & (open ? UNKNOWN : 0));
+            const std::uint8_t open = static_cast<std::uint8_t>(-((row[x] & TURNS) != 0));
+            const std::uint8_t stood = static_cast<std::uint8_t>(-((notes[x] & walk_stood) != 0));
+            const std::uint8_t mark = static_cast<std::uint8_t>(((near & UNKNOWN) >> 5) & open & ~stood);
+            marks[x] = mark;
+            any |= mark;
         }
-        if (hit) return true;
+        for (int x = 0; x < width; x++) row[x] |= marks[x];
     }
-    return false;
+    return any != 0;
+}
+
+// Marks as goals the known open grids of a feature; false when there is none.
+bool mark_feature(int feat)
+{
+    const int height = player.level_height, width = player.level_width;
+    std::uint8_t any = 0;
+    for (int y = 0; y < height; y++) {
+        std::uint8_t* __restrict row = &cost_map[map_cell(y, 0)];
+        const std::uint8_t* __restrict feats = grid_feat[y];
+        for (int x = 0; x < width; x++) {
+            const std::uint8_t mark = (feats[x] == feat && (row[x] & TURNS)) ? GOAL : 0;
+            row[x] |= mark;
+            any |= mark;
+        }
+    }
+    return any != 0;
 }
 
 // --- The path search --------------------------------------------------------------
-// Every step costs the turns of the grid it enters, so the first time the
-// search reaches a grid is by a cheapest way; the grids waiting to be taken
-// live in three rotating buckets by their distance.
+// Every step costs the turns of the grid it enters (1 or 2), so the first
+// time the search reaches a grid is by a cheapest way; the grids waiting to
+// be taken live in three rotating buckets by their distance, each taken in
+// the order it was filled. An entry holds the grid, the first step of the
+// way there, the step that reached it and whether it is a goal, so nothing
+// is written per grid but its mark as reached.
+//
+// A grid reached from its neighbour p needs to look only at its neighbours
+// that are not p's too: when p was taken, each of p's own neighbours that
+// could be entered was reached, so none of them can be reached again.
 
 // Orthogonal steps first, so that of two equal paths the straighter is taken.
 constexpr std::array<int, 8> step_order = {2, 4, 6, 8, 1, 3, 7, 9};
@@ -139,12 +197,228 @@ constexpr std::array<int, 8> make_step_offsets()
 }
 constexpr std::array<int, 8> step_offsets = make_step_offsets();
 
-struct search_space {
-    std::array<std::uint8_t, MAP_CELLS> first; // first step from the start
-    std::array<std::array<std::uint16_t, MAP_CELLS>, 3> bucket;
-    std::array<int, 3> bucket_size;
+// For a grid reached by step k, the steps (in step order) to the neighbours
+// it does not share with the grid it was reached from: three after an
+// orthogonal step, five after a diagonal one.
+// Row 8 is for a grid the search starts from, which looks at all eight.
+struct new_neighbours {
+    int count;
+    std::array<int, 8> offset;
+    std::array<std::uint8_t, 8> step;
 };
-search_space space{};
+constexpr int FROM_NOWHERE = 8;
+constexpr std::array<new_neighbours, 9> make_new_neighbours()
+{
+    std::array<new_neighbours, 9> t{};
+    for (int j = 0; j < 8; j++) {
+        t[FROM_NOWHERE].offset[j] = step_offsets[j];
+        t[FROM_NOWHERE].step[j] = static_cast<std::uint8_t>(j);
+    }
+    t[FROM_NOWHERE].count = 8;
+    for (int k = 0; k < 8; k++) {
+        for (int j = 0; j < 8; j++) {
+            // From the grid it came from, the neighbour lies at (dy, dx).
+            const int dy = ddy[step_order[k]] + ddy[step_order[j]], dx = ddx[step_order[k]] + ddx[step_order[j]];
+            if ((dy < 0 ? -dy : dy) <= 1 && (dx < 0 ? -dx : dx) <= 1) continue;
+            t[k].offset[t[k].count] = step_offsets[j];
+            t[k].step[t[k].count] = static_cast<std::uint8_t>(j);
+            t[k].count++;
+        }
+    }
+    return t;
+}
+constexpr std::array<new_neighbours, 9> fresh = make_new_neighbours();
+static_assert(fresh[0].count == 3 && fresh[4].count == 5, "three new neighbours straight on, five at a corner");
+
+// An entry: the map cell in the low 16 bits, then the first step's direction
+// (4 bits), the index of the step that reached the grid (4 bits, 8 for none)
+// and GOAL.
+static_assert(MAP_CELLS <= 0x10000, "a map cell fits the low half of an entry");
+constexpr std::uint32_t entry_cell = 0xffffu;
+constexpr int entry_first_shift = 16, entry_step_shift = 20;
+constexpr std::uint32_t entry_goal = 1u << 24;
+
+std::array<std::array<std::uint32_t, MAP_CELLS>, 3> buckets;
+
+// Reaches the grid n by step index k, adding it to the bucket of its turns.
+inline void reach(std::uint8_t* map, int n, std::uint32_t first, int k, std::uint32_t* next, int& next_n,
+                  std::uint32_t* after, int& after_n)
+{
+    const std::uint8_t byte = map[n];
+    if (!(byte & TURNS)) return; // not to be entered, already reached, or never seen
+    map[n] = BLOCKED;
+    const std::uint32_t e = static_cast<std::uint32_t>(n) | first | static_cast<std::uint32_t>(k) << entry_step_shift |
+                            ((byte & GOAL) ? entry_goal : 0);
+    if ((byte & TURNS) == 1)
+        next[next_n++] = e;
+    else
+        after[after_n++] = e;
+}
+
+// The nearest goal of the map from start: its map cell and the first step
+// of the way, or false when none can be reached.
+bool search_map(int start, int* goal_cell, int* first_dir)
+{
+    std::uint8_t* const map = cost_map.data();
+    std::uint32_t* layer = buckets[0].data(); // distance d, being taken
+    std::uint32_t* next = buckets[1].data();  // d + 1
+    std::uint32_t* after = buckets[2].data(); // d + 2
+    int layer_n = 0, next_n = 0, after_n = 0;
+    map[start] = BLOCKED;
+    for (int k = 0; k < 8; k++)
+        reach(map, start + step_offsets[k], static_cast<std::uint32_t>(step_order[k]) << entry_first_shift, k, next,
+              next_n, after, after_n);
+    for (;;) {
+        std::uint32_t* const taken = layer;
+        layer = next;
+        layer_n = next_n;
+        next = after;
+        next_n = after_n;
+        after = taken;
+        after_n = 0;
+        if (layer_n == 0 && next_n == 0) return false;
+        for (int i = 0; i < layer_n; i++) {
+            const std::uint32_t e = layer[i];
+            const int c = static_cast<int>(e & entry_cell);
+            if (e & entry_goal) {
+                *goal_cell = c;
+                *first_dir = static_cast<int>((e >> entry_first_shift) & 0xf);
+                return true;
+            }
+            const std::uint32_t first = e & (0xfu << entry_first_shift);
+            const new_neighbours& nb = fresh[(e >> entry_step_shift) & 0xf];
+            for (int j = 0; j < nb.count; j++)
+                reach(map, c + nb.offset[j], first, nb.step[j], next, next_n, after, after_n);
+        }
+    }
+}
+
+// --- Distances kept between steps --------------------------------------------------
+// A walk through ground already known sees the same map step after step. Once
+// the map has been the same for two steps, the distances from every grid to
+// the nearest goal are worked out once, and while the map stays the same each
+// step is read from them: the neighbour of least distance, the first in step
+// order of those that tie. That is the step the search from the character
+// takes when every grid on the way costs one turn: of the shortest paths it
+// keeps the one whose steps come first in step order. A closed door near
+// enough to be on the way (two turns) can change which grid of a distance the
+// search takes first, so then the search is made.
+
+constexpr std::uint16_t FAR_AWAY = 0xffff;
+static_assert(2 * MAP_CELLS < FAR_AWAY, "no path is as long as FAR_AWAY");
+
+struct kept_distances {
+    bool recorded; // map holds the map of the last step
+    bool ready;    // to_goal and doors hold what was worked out for it
+    std::array<std::uint8_t, MAP_CELLS> map;
+    std::array<std::uint16_t, MAP_CELLS> to_goal; // turns to the nearest goal
+    std::array<std::uint16_t, MAP_CELLS> doors;   // the closed doors of the map
+    int door_count;
+};
+kept_distances kept{};
+
+// Works out kept.to_goal for the map in cost_map (which it uses up): the
+// same bucket search, run from every goal at once. A grid taken from the
+// bucket of d (its distance plus its own turns) gives each neighbour it
+// reaches the distance d.
+void flood_from_goals()
+{
+    std::uint8_t* const map = cost_map.data();
+    std::uint16_t* const to_goal = kept.to_goal.data();
+    kept.to_goal.fill(FAR_AWAY);
+    kept.door_count = 0;
+    std::uint32_t* layer = buckets[0].data();
+    std::uint32_t* next = buckets[1].data();
+    std::uint32_t* after = buckets[2].data();
+    int layer_n = 0, next_n = 0, after_n = 0;
+    for (int c = 0; c < MAP_CELLS; c++) {
+        const std::uint8_t byte = map[c];
+        if ((byte & TURNS) == 2) kept.doors[kept.door_count++] = static_cast<std::uint16_t>(c);
+        if (!(byte & GOAL)) continue;
+        to_goal[c] = 0;
+        map[c] = BLOCKED;
+        const std::uint32_t e = static_cast<std::uint32_t>(c) | static_cast<std::uint32_t>(FROM_NOWHERE)
+                                                                     << entry_step_shift;
+        if ((byte & TURNS) == 1)
+            next[next_n++] = e;
+        else
+            after[after_n++] = e;
+    }
+    for (int d = 1;; d++) {
+        std::uint32_t* const taken = layer;
+        layer = next;
+        layer_n = next_n;
+        next = after;
+        next_n = after_n;
+        after = taken;
+        after_n = 0;
+        if (layer_n == 0 && next_n == 0) return;
+        for (int i = 0; i < layer_n; i++) {
+            const std::uint32_t e = layer[i];
+            const int c = static_cast<int>(e & entry_cell);
+            const new_neighbours& nb = fresh[(e >> entry_step_shift) & 0xf];
+            for (int j = 0; j < nb.count; j++) {
+                const int n = c + nb.offset[j];
+                const std::uint8_t byte = map[n];
+                if (!(byte & TURNS)) continue;
+                map[n] = BLOCKED;
+                to_goal[n] = static_cast<std::uint16_t>(d);
+                const std::uint32_t ne = static_cast<std::uint32_t>(n) | static_cast<std::uint32_t>(nb.step[j])
+                                                                             << entry_step_shift;
+                if ((byte & TURNS) == 1)
+                    next[next_n++] = ne;
+                else
+                    after[after_n++] = ne;
+            }
+        }
+    }
+}
+
+// The first step from start by the kept distances: a direction, 0 when no
+// goal can be reached, -1 when a closed door may be on the way.
+int step_by_kept(int start)
+{
+    int best = FAR_AWAY, best_k = -1;
+    for (int k = 0; k < 8; k++) {
+        const int n = start + step_offsets[k];
+        const int turns = kept.map[n] & TURNS;
+        if (!turns || kept.to_goal[n] == FAR_AWAY) continue;
+        if (kept.to_goal[n] + turns < best) {
+            best = kept.to_goal[n] + turns;
+            best_k = k;
+        }
+    }
+    if (best_k < 0) return 0;
+    // A door further away in rows or columns than the goal is in turns is
+    // not on any path the search takes before it reaches the goal.
+    const int sy = start / MAP_W, sx = start % MAP_W;
+    for (int i = 0; i < kept.door_count; i++) {
+        const int dy = kept.doors[i] / MAP_W - sy, dx = kept.doors[i] % MAP_W - sx;
+        if (std::max(std::abs(dy), std::abs(dx)) <= best) return -1;
+    }
+    return step_order[best_k];
+}
+
+// The first step by the kept distances when the map in cost_map is the one
+// they were worked out for (working them out when it is the map of the last
+// step too): as step_by_kept, -1 when they do not tell.
+int step_by_kept_distances(int start)
+{
+    if (!kept.recorded || std::memcmp(kept.map.data(), cost_map.data(), MAP_CELLS) != 0) {
+        kept.map = cost_map;
+        kept.recorded = true;
+        kept.ready = false;
+        return -1;
+    }
+    if (!kept.ready) {
+        flood_from_goals();
+        kept.ready = true;
+        cost_map = kept.map;
+    }
+    return step_by_kept(start);
+}
+
+// --- Goals --------------------------------------------------------------------------
 
 enum class goal_kind { frontier, grid, feature };
 
@@ -154,9 +428,9 @@ struct search_goal {
     int feat; // goal_kind::feature
 };
 
-// The shortest known path from the character to the nearest goal: true with
-// the goal grid and the first step; the character's own grid is never a goal.
-bool search(const search_goal& g, int* goal_y, int* goal_x, int* first_dir)
+// Copies the known map into cost_map with the goals marked; false when it
+// holds no goal. The character's own grid is never a goal.
+bool prepare_map(const search_goal& g)
 {
     const int py = player.pos_y, px = player.pos_x;
     if (!in_level(py, px)) return false;
@@ -164,55 +438,46 @@ bool search(const search_goal& g, int* goal_y, int* goal_x, int* first_dir)
     if (g.kind == goal_kind::feature) goal_feat = g.feat;
     if (g.kind == goal_kind::grid && in_level(g.y, g.x)) goal_feat = grid_feat[g.y][g.x];
     build_cost_map(goal_feat);
-    if (g.kind == goal_kind::frontier && !any_frontier()) return false;
-    const int goal_cell = g.kind == goal_kind::grid ? map_cell(g.y, g.x) : -1;
-
-    search_space& s = space;
-    s.bucket_size.fill(0);
-    const int start = map_cell(py, px);
-    cost_map[start] = BLOCKED;
-    s.first[start] = 0;
-    s.bucket[0][s.bucket_size[0]++] = static_cast<std::uint16_t>(start);
-    int waiting = 1;
-    for (int d = 0; waiting > 0; d++) {
-        auto& here = s.bucket[d % 3];
-        int& count = s.bucket_size[d % 3];
-        for (int i = 0; i < count; i++) {
-            const int c = here[i];
-            const std::uint8_t first = s.first[c];
-            const bool from_start = c == start;
-            // Reaches the neighbours, and sees on the way whether one was never seen.
-            std::uint8_t seen_unknown = 0;
-            for (int k = 0; k < 8; k++) {
-                const int n = c + step_offsets[k];
-                const std::uint8_t cost = cost_map[n];
-                seen_unknown |= cost;
-                if (cost == BLOCKED || cost == UNKNOWN) continue;
-                cost_map[n] = BLOCKED;
-                s.first[n] = static_cast<std::uint8_t>(from_start ? step_order[k] : first);
-                const int b = (d + cost) % 3;
-                s.bucket[b][s.bucket_size[b]++] = static_cast<std::uint16_t>(n);
-                waiting++;
-            }
-            if (from_start) continue;
-            const int y = c / MAP_W - 1, x = c % MAP_W - 1;
-            bool goal;
-            switch (g.kind) {
-            case goal_kind::grid: goal = c == goal_cell; break;
-            case goal_kind::feature: goal = grid_feat[y][x] == g.feat; break;
-            default: goal = (seen_unknown & UNKNOWN) && !(grid_walk_notes[y][x] & walk_stood); break;
-            }
-            if (goal) {
-                *goal_y = y;
-                *goal_x = x;
-                *first_dir = first;
-                return true;
-            }
-        }
-        waiting -= count;
-        count = 0;
+    switch (g.kind) {
+    case goal_kind::frontier:
+        if (!mark_frontier()) return false;
+        break;
+    case goal_kind::feature:
+        if (!mark_feature(g.feat)) return false;
+        break;
+    case goal_kind::grid: {
+        if (!in_level(g.y, g.x)) return false;
+        std::uint8_t& byte = cost_map[map_cell(g.y, g.x)];
+        if (!(byte & TURNS)) return false;
+        byte |= GOAL;
+        break;
     }
-    return false;
+    }
+    cost_map[map_cell(py, px)] &= static_cast<std::uint8_t>(~GOAL);
+    return true;
+}
+
+// The shortest known path from the character to the nearest goal: true with
+// the goal grid and the first step.
+bool search(const search_goal& g, int* goal_y, int* goal_x, int* first_dir)
+{
+    if (!prepare_map(g)) return false;
+    int cell = 0;
+    if (!search_map(map_cell(player.pos_y, player.pos_x), &cell, first_dir)) return false;
+    *goal_y = cell / MAP_W - 1;
+    *goal_x = cell % MAP_W - 1;
+    return true;
+}
+
+// The first step of the shortest known path to the nearest goal, 0 for none.
+int first_step(const search_goal& g)
+{
+    if (!prepare_map(g)) return 0;
+    const int start = map_cell(player.pos_y, player.pos_x);
+    const int kept_dir = step_by_kept_distances(start);
+    if (kept_dir >= 0) return kept_dir;
+    int cell = 0, dir = 0;
+    return search_map(start, &cell, &dir) ? dir : 0;
 }
 
 // --- Stopping ---------------------------------------------------------------------
@@ -399,17 +664,12 @@ bool begin_walk(walk_kind kind, int y, int x)
 
 } // namespace
 
-int explore_direction()
-{
-    int y, x, dir = 0;
-    return search({goal_kind::frontier, 0, 0, 0}, &y, &x, &dir) ? dir : 0;
-}
+int explore_direction() { return first_step({goal_kind::frontier, 0, 0, 0}); }
 
 int travel_direction(int ty, int tx)
 {
-    int y, x, dir = 0;
     if (!in_level(ty, tx)) return 0;
-    return search({goal_kind::grid, ty, tx, 0}, &y, &x, &dir) ? dir : 0;
+    return first_step({goal_kind::grid, ty, tx, 0});
 }
 
 bool nearest_known_feature(int feat, int* y, int* x)

@@ -5,6 +5,7 @@
 #include "tests/player/action_fixture.h"
 
 #include <functional>
+#include <random>
 #include <set>
 #include <utility>
 
@@ -378,4 +379,62 @@ TEST_F(ExploreTest, AMonsterThatCannotMoveInSightDoesNotStopIt)
     see();
     EXPECT_EQ(explore(), 0);
     EXPECT_EQ(said(), "村人が見える。");
+}
+
+TEST_F(ExploreTest, KeptDistancesChooseTheStepsAFreshSearchChooses)
+{
+    // Random known maps of floor, walls, rubble, closed doors (on half of
+    // them none) and grids never seen. On each, from several grids, the step
+    // read from the distances kept while the map stays the same must be the
+    // step a search made afresh chooses: the walk's path must not depend on
+    // whether the map changed since the last step.
+    std::mt19937 rng(20261221);
+    const int height = 18, width = 40;
+    int compared = 0, moved = 0;
+    for (int map = 0; map < 60; map++) {
+        const bool doors = map % 2;
+        std::vector<std::string> rows(height, std::string(width, 'X'));
+        for (int y = 1; y < height - 1; y++)
+            for (int x = 1; x < width - 1; x++) {
+                const int r = static_cast<int>(rng() % 100);
+                rows[y][x] = r < 18 ? '#' : r < 21 ? ':' : (doors && r < 26) ? '+' : '.';
+            }
+        // A block of permanent rock whose middle is forgotten and remembered
+        // again: it changes the map the walk sees and no path.
+        for (int y = 1; y <= 3; y++)
+            for (int x = width - 4; x <= width - 2; x++) rows[y][x] = 'X';
+        room(rows);
+        for (int y = 1; y < height - 1; y++)
+            for (int x = 1; x < width - 1; x++) {
+                if (rng() % 100 < 15) grid_flags[y][x] &= static_cast<std::uint8_t>(~grid_remembered);
+                if (rng() % 100 < 10) grid_walk_notes[y][x] |= walk_stood;
+            }
+        auto toggle_rock = [&] { grid_flags[2][width - 3] ^= grid_remembered; };
+        auto afresh = [&](const std::function<int()>& step) {
+            toggle_rock();
+            const int dir = step();
+            toggle_rock();
+            return dir;
+        };
+        auto kept = [&](const std::function<int()>& step) {
+            step();
+            step();
+            return step();
+        };
+        for (int tries = 0; tries < 6; tries++) {
+            const int y = 1 + static_cast<int>(rng() % (height - 2)), x = 1 + static_cast<int>(rng() % (width - 2));
+            if (grid_feat[y][x] != FEAT_FLOOR) continue;
+            place_player(y, x);
+            const int ty = 1 + static_cast<int>(rng() % (height - 2)), tx = 1 + static_cast<int>(rng() % (width - 2));
+            const int explore_fresh = afresh(explore_direction);
+            const int travel_fresh = afresh([&] { return travel_direction(ty, tx); });
+            EXPECT_EQ(kept(explore_direction), explore_fresh) << "map " << map << " from " << y << "," << x;
+            EXPECT_EQ(kept([&] { return travel_direction(ty, tx); }), travel_fresh)
+                << "map " << map << " from " << y << "," << x << " to " << ty << "," << tx;
+            compared++;
+            moved += explore_fresh != 0;
+        }
+    }
+    EXPECT_GT(compared, 150);
+    EXPECT_GT(moved, 100);
 }

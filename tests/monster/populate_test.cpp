@@ -16,42 +16,27 @@
 
 namespace {
 
-struct PopulatedLevels : ::testing::Test {
+struct PopulatedLevels : support::ShippedLevelTest {
     static void SetUpTestSuite()
     {
-        support::load_shipped_data();
+        ShippedLevelTest::SetUpTestSuite();
         count_uniques_per_race();
     }
-    static void TearDownTestSuite() { support::free_shipped_data(); }
 
     void SetUp() override
     {
-        options_reset();
-        player = player_record{};
-        level_ready = character_ready = false;
-        build_view_table();
-        init_trap_list();
-        reset_world_visuals();
+        ShippedLevelTest::SetUp();
         for (int u = 1; u < unique_head.record_count; u++) {
             unique_info[u].live_depth = -1;
             unique_info[u].unique_dead = 0;
         }
         count_uniques_per_race();
         init_monsters();
-        game_turn = 1;
     }
     void TearDown() override
     {
         wipe_monsters();
-        clear_trap_list();
-    }
-
-    void make(int depth, std::uint32_t seed)
-    {
-        seed_level_generator(seed);
-        player = player_record{};
-        player.depth = static_cast<std::int16_t>(depth);
-        generate_level();
+        ShippedLevelTest::TearDown();
     }
 
     // Every live record stands on its own grid, on open ground, and the
@@ -94,7 +79,7 @@ TEST_F(PopulatedLevels, DungeonLevelsGetAConsistentPopulation)
 {
     for (int depth : {1, 5, 15, 40}) {
         for (std::uint32_t seed = 1; seed <= 3; seed++) {
-            make(depth, seed);
+            make_level_at(depth, seed);
             std::string what = "depth " + std::to_string(depth) + " seed " + std::to_string(seed);
             EXPECT_GT(monster_count, 0) << what;
             expect_consistent(what.c_str());
@@ -125,12 +110,12 @@ TEST_F(PopulatedLevels, RacesShowTheirOwnGlyphsUntilAPreferenceLineChangesThem)
 
 TEST_F(PopulatedLevels, ObjectsJoinTheLevelOnceTheirListExists)
 {
-    make(8, 21);
+    make_level_at(8, 21);
     EXPECT_EQ(grid_object_count(), 0) << "no object list, no objects";
     init_object_list();
     int total = 0;
     for (std::uint32_t seed = 1; seed <= 3; seed++) {
-        make(8, seed);
+        make_level_at(8, seed);
         int on_grid = grid_object_count();
         total += on_grid;
         EXPECT_LE(on_grid, object_count) << "every pile starts with a live object";
@@ -138,7 +123,7 @@ TEST_F(PopulatedLevels, ObjectsJoinTheLevelOnceTheirListExists)
     }
     EXPECT_GT(total, 0);
     object_placement_enabled = false;
-    make(8, 1);
+    make_level_at(8, 1);
     EXPECT_EQ(grid_object_count(), 0) << "switched off";
     object_placement_enabled = true;
     free_object_list();
@@ -147,7 +132,7 @@ TEST_F(PopulatedLevels, ObjectsJoinTheLevelOnceTheirListExists)
 TEST_F(PopulatedLevels, TheTownHoldsTownRacesOnly)
 {
     town_seed = 4242;
-    make(0, 9);
+    make_level_at(0, 9);
     EXPECT_GE(monster_count, 4);
     expect_consistent("town");
     for (int i = 1; i < monster_max; i++) {
@@ -159,16 +144,16 @@ TEST_F(PopulatedLevels, TheTownHoldsTownRacesOnly)
 
 TEST_F(PopulatedLevels, TheSameSeedGivesTheSamePopulationAndANewLevelStartsEmpty)
 {
-    make(10, 77);
+    make_level_at(10, 77);
     std::vector<int> first = races();
     int count = monster_count;
-    make(12, 5);
-    make(10, 77);
+    make_level_at(12, 5);
+    make_level_at(10, 77);
     EXPECT_EQ(monster_count, count) << "the last level's monsters are gone";
     EXPECT_EQ(races(), first);
 
     monster_placement_enabled = false;
-    make(10, 77);
+    make_level_at(10, 77);
     EXPECT_EQ(monster_count, 0);
     monster_placement_enabled = true;
 }

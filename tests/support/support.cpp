@@ -15,6 +15,10 @@
 #include "ui/options.h"
 #include "world/cave.h"
 #include "world/game.h"
+#include "world/generate.h"
+#include "world/level_text.h"
+#include "world/map.h"
+#include "world/trap.h"
 #include "world/view.h"
 
 namespace support {
@@ -209,6 +213,27 @@ void free_shipped_data()
     free_object_list();
     free_all_edit_files();
     free_directories();
+}
+
+void ShippedLevelTest::SetUp()
+{
+    options_reset();
+    player = player_record{};
+    level_ready = character_ready = false;
+    build_view_table();
+    init_trap_list();
+    reset_world_visuals();
+    game_turn = 1;
+}
+
+void ShippedLevelTest::TearDown() { clear_trap_list(); }
+
+void ShippedLevelTest::make_level_at(int depth, std::uint32_t seed)
+{
+    seed_level_generator(seed);
+    player = player_record{};
+    player.depth = static_cast<std::int16_t>(depth);
+    generate_level();
 }
 
 std::string fresh_user_dirs(const char* base_name)

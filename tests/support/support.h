@@ -100,6 +100,18 @@ void make_level(const std::vector<std::string>& rows, std::uint8_t marks = 0,
 void load_shipped_data();
 void free_shipped_data();
 
+// Levels made by the generator from the shipped data: the data loaded once
+// for the suite, and for each test fresh options, a blank character, the
+// view table, an empty trap list and the shipped glyphs, at game turn 1.
+// make_level_at generates the level of a depth from a seed.
+struct ShippedLevelTest : ::testing::Test {
+    static void SetUpTestSuite() { load_shipped_data(); }
+    static void TearDownTestSuite() { free_shipped_data(); }
+    void SetUp() override;
+    void TearDown() override;
+    static void make_level_at(int depth, std::uint32_t seed);
+};
+
 // A fresh directory tree for the game's user, preference and score files,
 // with the character's base name set when one is given; its root.
 // free_directories() lets it go.

@@ -63,7 +63,7 @@ TEST_F(DebugTest, JumpLevelAndHeal)
     player.exp_factor = 100;
     debug_gain_level(5);
     EXPECT_EQ(player.lev, 5);
-    EXPECT_EQ(player.exp, experience_table[3]); // level 5 needs the fourth entry
+    EXPECT_EQ(player.exp, 70); // what level 5 needs with an experience factor of 100
 
     player.hp = 3;
     player.blind = 20;

@@ -16,33 +16,7 @@
 
 namespace {
 
-struct ShippedLevels : ::testing::Test {
-    static void SetUpTestSuite()
-    {
-        support::load_shipped_data();
-    }
-    static void TearDownTestSuite() { support::free_shipped_data(); }
-
-    void SetUp() override
-    {
-        options_reset();
-        player = player_record{};
-        level_ready = character_ready = false;
-        build_view_table();
-        init_trap_list();
-        reset_world_visuals();
-        game_turn = 1;
-    }
-    void TearDown() override { clear_trap_list(); }
-
-    void make(int depth, std::uint32_t seed)
-    {
-        seed_level_generator(seed);
-        player = player_record{};
-        player.depth = static_cast<std::int16_t>(depth);
-        generate_level();
-    }
-
+struct ShippedLevels : support::ShippedLevelTest {
     int count_feat(int f) const
     {
         int n = 0;
@@ -134,7 +108,7 @@ TEST_F(ShippedLevels, EveryLevelKeepsItsInvariantsOverManySeeds)
     int vault_levels = 0, small_levels = 0;
     for (int depth : depths) {
         for (std::uint32_t seed = 1; seed <= 30; seed++) {
-            make(depth, seed * 7919u + depth);
+            make_level_at(depth, seed * 7919u + depth);
             std::string what = "depth " + std::to_string(depth) + " seed " + std::to_string(seed);
             expect_sound_level(what.c_str());
             if (depth < 127) {
@@ -179,7 +153,7 @@ TEST_F(ShippedLevels, TheTownIsTheSameForTheSameSeedAndLeavesTheGameSequenceAlon
     int py = player.pos_y, px = player.pos_x;
 
     // Entered again at night, after other levels.
-    make(3, 5);
+    make_level_at(3, 5);
     game_turn = 70000;
     player = player_record{};
     generate_level();
@@ -195,11 +169,11 @@ TEST_F(ShippedLevels, TheTownIsTheSameForTheSameSeedAndLeavesTheGameSequenceAlon
 
 TEST_F(ShippedLevels, TheSameSeedMakesTheSameLevel)
 {
-    make(20, 42);
+    make_level_at(20, 42);
     std::string a = level_as_text();
-    make(20, 42);
+    make_level_at(20, 42);
     EXPECT_EQ(level_as_text(), a);
-    make(20, 43);
+    make_level_at(20, 43);
     EXPECT_NE(level_as_text(), a);
 }
 
@@ -224,11 +198,11 @@ TEST_F(ShippedLevels, AutoScumRetriesDullLevelsButNotForever)
 {
     // The same seed with and without auto-scum: a boring first level is
     // thrown away; with the delay running (feeling 0) it never is.
-    make(1, 77);
+    make_level_at(1, 77);
     ASSERT_EQ(level_feeling, 10);
     std::string dull = level_as_text();
     set_option(opt::birth_autoscum, true);
-    make(1, 77);
+    make_level_at(1, 77);
     EXPECT_NE(level_as_text(), dull);
     EXPECT_TRUE(level_ready) << "kept after the last try even though every level at depth 1 is dull";
 
@@ -257,7 +231,7 @@ TEST_F(ShippedLevels, QuestLevelsGoOnlyUp)
     quest_info = quests;
     quest_head.record_count = 2;
     for (std::uint32_t seed = 1; seed <= 5; seed++) {
-        make(40, seed);
+        make_level_at(40, seed);
         expect_sound_level("quest level");
         EXPECT_EQ(count_feat(FEAT_MORE), 0);
         EXPECT_GE(count_feat(FEAT_LESS), 4);
@@ -276,7 +250,7 @@ TEST_F(ShippedLevels, MissingTemplatesAndMissingFloorEndCleanly)
         vault_info[i].vault_type = 0;
     }
     for (std::uint32_t seed = 1; seed <= 20; seed++) {
-        make(100, seed);
+        make_level_at(100, seed);
         expect_sound_level("no templates");
         for (const room_description& r : room_descriptions) EXPECT_LT(r.kind, ROOM_DESC_LESSER_VAULT);
     }

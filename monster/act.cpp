@@ -204,10 +204,12 @@ void monster_turn(int m_idx)
         int d = stagger ? ring_order[static_cast<std::size_t>(random_below(8))] : dirs[t];
         int ny = oy + dir_dy[static_cast<std::size_t>(d)], nx = ox + dir_dx[static_cast<std::size_t>(d)];
         if (!in_level(ny, nx)) continue;
-        int feat = grid_feat[ny][nx];
         bool may_move = false;
+        // The feature matters only where something blocks the way.
+        const bool open = !(grid_flags[ny][nx] & grid_blocks_sight);
+        const int feat = open ? static_cast<int>(FEAT_FLOOR) : grid_feat[ny][nx];
 
-        if (!(grid_flags[ny][nx] & grid_blocks_sight)) {
+        if (open) {
             may_move = true;
         } else if (feat >= FEAT_PERM_EXTRA) {
             // Permanent rock: never passed or dug.

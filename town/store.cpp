@@ -63,7 +63,7 @@ constexpr kind_pick magic_row[] = {
 constexpr kind_pick book_row[] = {
     {90, 0, 3},  {90, 1, 2},  {90, 2, 2},  {90, 3, 1},  {90, 10, 3}, {90, 11, 2}, {90, 12, 2}, {90, 13, 1},
     {70, 14, 3}, {70, 26, 1}, {70, 12, 4}, {70, 27, 1}, {70, 28, 1}, {70, 29, 1}, {70, 30, 1}, {70, 31, 1},
-    {70, 9, 3},
+    {70, 9, 3},  {90, 20, 2},
 };
 
 // The black market, the home and the guild have no row.
@@ -88,7 +88,7 @@ constexpr int longest_row()
     return n;
 }
 static_assert(longest_row() == KIND_LIST_MAX, "the kind list holds the longest row");
-static_assert(row_length(general_row) == 40 && row_length(armoury_row) == 39 && row_length(book_row) == 32);
+static_assert(row_length(general_row) == 40 && row_length(armoury_row) == 39 && row_length(book_row) == 34);
 
 // The price factor's charisma part by the charisma index (0-30).
 constexpr std::array<std::int16_t, 31> charisma_price = {

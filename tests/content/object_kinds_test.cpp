@@ -20,7 +20,9 @@
 #include "data/limits.h"
 #include "data/object_info.h"
 #include "data/player_info.h"
+#include "player/magic.h"
 #include "tests/support/files.h"
+#include "town/store.h"
 
 namespace {
 
@@ -339,26 +341,37 @@ TEST_F(ObjectKinds, ShopsSellWhatTheTownHelpSaysAndWhatBeginnersNeed)
          {{"薬", {75}}, {"魔法の粉", {76}}}},
         {5, "6", "45:23 45:4 45:17 45:9 45:10 45:26 45:24 45:25 65:9 65:10 65:8 65:17 65:16 65:6 65:15 65:4 65:12 65:13 55:12 55:13 55:10 55:11 55:14 55:15 55:4 55:5 55:8 55:9 41:4 41:6 41:15 41:14 41:13",
          {{"指輪", {45}}, {"アミュレット", {41}}, {"杖", {55}}, {"魔法棒", {65}}, {"ロッド", {67}}}},
-        {8, "9", "90:0 90:1 90:2 90:3 90:10 90:11 90:12 90:13 70:14 70:26 70:12 70:27 70:28 70:29 70:30 70:31 70:9",
+        {8, "9", "90:0 90:1 90:2 90:3 90:10 90:11 90:12 90:13 70:14 70:26 70:12 70:27 70:28 70:29 70:30 70:31 70:9 90:20",
          {{"呪文書", {90}}, {"巻物", {70}}}},
     };
     // The town help is read as written (UTF-8), so its words are compared as
     // UTF-8 too.
     const std::string help = read_file(source_dir() + "/lib/help/jp/town.txt");
     ASSERT_FALSE(help.empty());
+    // The rows above are the shops' own kind lists, as the game builds them.
+    init_stores();
     std::set<pair_key> stocked;
     for (const shop_row& shop : shops) {
         SCOPED_TRACE("building " + std::to_string(shop.building));
         std::set<int> classes;
+        std::set<pair_key> row;
         for (const char* p = shop.pairs; *p;) {
             int t = 0, s = 0, used = 0;
             ASSERT_EQ(std::sscanf(p, "%d:%d%n", &t, &s, &used), 2);
             EXPECT_NE(kind_of(t, s), nullptr) << "store stock " << t << ":" << s;
             classes.insert(t);
-            stocked.insert({t, s});
+            row.insert({t, s});
             p += used;
             while (*p == ' ') ++p;
         }
+        const building_record& built = buildings[static_cast<std::size_t>(shop.building)];
+        std::set<pair_key> listed;
+        for (int i = 0; i < built.kind_count; ++i) {
+            const kind_entry& k = kind_info[built.kind_list[static_cast<std::size_t>(i)]];
+            listed.insert({k.tval, k.sval});
+        }
+        EXPECT_EQ(listed, row) << "the shop's kind list differs from its row here";
+        stocked.insert(row.begin(), row.end());
         // The building's line in the help: two spaces, its number, two spaces.
         const std::string key = std::string("    ") + shop.help_number + "  ";
         const std::size_t at = help.find(key);
@@ -399,6 +412,22 @@ TEST_F(ObjectKinds, ShopsSellWhatTheTownHelpSaysAndWhatBeginnersNeed)
             }
         }
     }
+    // Whatever its realms, every class that reads books can buy the one it
+    // reads first (the shallowest of its books).
+    int readers = 0;
+    for (int c = 0; c < p_class_head.record_count; ++c) {
+        const p_class_entry& cls = p_class_info[c];
+        const kind_entry* first = nullptr;
+        int first_book = -1;
+        for (int b = 0; b < MAGIC_BOOK_COUNT; ++b) {
+            const kind_entry* k = cls.books[b] ? kind_of(90, b) : nullptr;
+            if (k && (!first || k->level < first->level)) first = k, first_book = b;
+        }
+        if (!first) continue;
+        ++readers;
+        EXPECT_TRUE(stocked.count({90, first_book})) << "class " << c << " cannot buy its first book " << first_book;
+    }
+    EXPECT_GE(readers, 6) << "the classes' books were not read";
 }
 
 TEST_F(ObjectKinds, EveryClassIsFoundAcrossTheDepths)

@@ -158,10 +158,10 @@ TEST_F(StoreTest, TurnoverEndsWhenNothingCanBeMade)
 
 TEST_F(StoreTest, KindListsHoldEveryEntryOfTheirRows)
 {
-    // The general store's row lists 40 entries, the bookstore's 32; the
+    // The general store's row lists 40 entries, the bookstore's 34; the
     // black market, the home and the guild have none.
     EXPECT_EQ(buildings[STORE_GENERAL].kind_count, 40);
-    EXPECT_EQ(buildings[STORE_BOOKS].kind_count, 32);
+    EXPECT_EQ(buildings[STORE_BOOKS].kind_count, 34);
     EXPECT_EQ(buildings[STORE_BLACK_MARKET].kind_count, 0);
     EXPECT_EQ(buildings[STORE_HOME].kind_count, 0);
     EXPECT_EQ(buildings[STORE_GUILD].kind_count, 0);

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "tests/support/files.h"
+#include "ui/knowledge.h"
+#include "ui/target.h"
 
 namespace {
 
@@ -170,6 +172,30 @@ TEST_F(Glossary, EveryTextMasterKeepsToTheGlossary)
         found.insert(found.end(), here.begin(), here.end());
     }
     EXPECT_GE(files, 30) << "the text masters were not found under " << lib;
+    std::string report;
+    for (const std::string& f : found) report += f + "\n";
+    EXPECT_TRUE(found.empty()) << found.size() << " uses of avoided spellings:\n" << report;
+}
+
+// The map-symbol legend and the knowledge menu's group names are the
+// program's own words for the same families and items, so they keep to the
+// glossary too.
+TEST_F(Glossary, SymbolLegendAndKnowledgeGroupsKeepToTheGlossary)
+{
+    std::string text;
+    int legend = 0;
+    for (int c = ' '; c <= '~'; ++c) {
+        if (const char* meaning = symbol_meaning(c)) {
+            ++legend;
+            text += std::string(1, static_cast<char>(c)) + ":" + sjis_to_utf8(meaning) + "\n";
+        }
+    }
+    int groups = 0;
+    for (int g = 0; *monster_group_name(g); ++g, ++groups) text += sjis_to_utf8(monster_group_name(g)) + "\n";
+    for (int g = 0; *object_group_name(g); ++g, ++groups) text += sjis_to_utf8(object_group_name(g)) + "\n";
+    EXPECT_GE(legend, 80) << "the legend was not read";
+    EXPECT_GE(groups, 60) << "the group names were not read";
+    const std::vector<std::string> found = misuses("legend", text, rows, allowed);
     std::string report;
     for (const std::string& f : found) report += f + "\n";
     EXPECT_TRUE(found.empty()) << found.size() << " uses of avoided spellings:\n" << report;

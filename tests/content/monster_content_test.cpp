@@ -22,6 +22,9 @@
 #include "data/object_info.h"
 #include "data/player_info.h"
 #include "tests/support/files.h"
+#include "ui/knowledge.h"
+#include "ui/options.h"
+#include "ui/target.h"
 #include "world/game.h"
 
 namespace {
@@ -386,39 +389,43 @@ TEST_F(MonsterContent, EveryBandMixesThreats)
     }
 }
 
+// The knowledge menu's groups, as the game builds them with every race known:
+// each group has races, each race and each unique is listed in exactly one
+// group besides the uniques' own, and the symbol legend says what each
+// race's symbol stands for.
 TEST_F(MonsterContent, EveryKnowledgeGroupAndSymbolIsPopulated)
 {
-    struct group {
-        const char* name;
-        const char* symbols;
-    };
-    const group groups[] = {
-        {"ants", "a"},        {"automata", "A"},    {"bats", "b"},         {"birds", "B"},
-        {"canines", "C"},     {"felines", "c"},     {"demons", "uU"},      {"dragons", "dD"},
-        {"elementals", "E"},  {"eyes", "e"},        {"faeries", "fF"},     {"ghosts", "g"},
-        {"giants", "G"},      {"hybrids", "H"},     {"humanoids", "h"},    {"hydras", "Y"},
-        {"icky things", "i"}, {"insects", "I"},     {"jellies", "j"},      {"beetles", "K"},
-        {"kobolds", "k"},     {"liches", "L"},      {"mimics", "$!?=.|~[]"}, {"molds", "m"},
-        {"mushrooms", ","},   {"mummies", "M"},     {"nagas", "n"},        {"horrors", "N"},
-        {"ogres", "O"},       {"orcs", "o"},        {"humans", "lpP"},     {"quadrupeds", "q"},
-        {"quylthulgs", "Q"},  {"reptiles", "R"},    {"rodents", "r"},      {"spiders", "S"},
-        {"skeletons", "s"},   {"snakes", "J"},      {"town people", "t"},  {"trolls", "T"},
-        {"vampires", "V"},    {"vortices", "v"},    {"werebeasts", "W"},   {"worms", "w"},
-        {"xorns", "X"},       {"yeti", "y"},        {"hounds", "Z"},       {"zombies", "z"},
-    };
-    std::string all_symbols;
-    for (const group& g : groups) {
-        all_symbols += g.symbols;
-        int members = 0;
-        for (int r = 1; r < race_count(); ++r)
-            if (race_exists(r) && std::strchr(g.symbols, monster_info[r].default_char)) ++members;
-        EXPECT_GT(members, 0) << g.name << " (" << g.symbols << ")";
+    const bool knew = option_on(opt::cheat_know);
+    set_option(opt::cheat_know, true);
+    std::vector<monster_pick> picks;
+    const std::vector<knowledge_group> listed = monster_groups(&picks);
+    set_option(opt::cheat_know, knew);
+
+    int table = 0;
+    while (*monster_group_name(table)) ++table;
+    ASSERT_GE(table, 40) << "the group table was not read";
+    std::set<int> with_members;
+    std::map<std::pair<int, int>, int> times;  // (race, unique) -> groups listing it
+    for (const knowledge_group& g : listed) {
+        if (g.group == 0) continue;  // the uniques' own group
+        if (!g.members.empty()) with_members.insert(g.group);
+        for (int m : g.members) {
+            const monster_pick& p = picks[static_cast<std::size_t>(m)];
+            ++times[{p.r_idx, p.u_idx}];
+        }
     }
-    // A race whose symbol is in no group never shows in the knowledge menu.
+    for (int g = 1; g < table; ++g) EXPECT_TRUE(with_members.count(g)) << "group " << sjis_to_utf8(monster_group_name(g)) << " is empty";
     for (int r = 1; r < race_count(); ++r) {
         if (!race_exists(r)) continue;
         const char c = static_cast<char>(monster_info[r].default_char);
-        EXPECT_NE(all_symbols.find(c), std::string::npos) << race_name(r) << " uses '" << c << "'";
+        EXPECT_NE(symbol_meaning(c), nullptr) << race_name(r) << " uses '" << c << "', which the legend lacks";
+        if (!(monster_info[r].flags[0] & MON1_UNIQUE)) {
+            EXPECT_EQ((times[{r, 0}]), 1) << race_name(r) << " ('" << c << "') is not in exactly one group";
+        }
+    }
+    for (int u = 1; u < unique_count(); ++u) {
+        if (!unique_exists(u)) continue;
+        EXPECT_EQ((times[{unique_info[u].race, u}]), 1) << unique_name_of(u) << " is not in exactly one group";
     }
 }
 

@@ -113,7 +113,7 @@ TEST_F(KnowledgeMonsters, GroupsListSeenRacesWithTheirKnownUniques)
     using entries = std::vector<std::pair<int, int>>;
     EXPECT_EQ(members_of("ユニーク"), (entries{{6, 1}}));
     EXPECT_EQ(members_of("ネズミ"), (entries{{2, 0}}));
-    EXPECT_EQ(members_of("オーク"), (entries{{6, 1}})) << "a UNIQUE race shows only its uniques";
+    EXPECT_EQ(members_of("オーク, ゴブリン"), (entries{{6, 1}})) << "a UNIQUE race shows only its uniques";
     EXPECT_EQ(members_of("人間"), (entries{{7, 0}}));
     unique_memory[2].sights = 1;
     groups = monster_groups(&picks);

@@ -251,15 +251,15 @@ TEST_F(LookTest, SymbolLegend)
 {
     EXPECT_STREQ(symbol_meaning('>'), "下り階段");
     EXPECT_STREQ(symbol_meaning(' '), "暗闇");
-    EXPECT_STREQ(symbol_meaning('\\'), "鈍器(メイス/ムチ等)");
-    EXPECT_STREQ(symbol_meaning('~'), "光源, 箱, スパイク");
+    EXPECT_STREQ(symbol_meaning('\\'), "鈍器, 採掘道具");
+    EXPECT_STREQ(symbol_meaning('~'), "光源, 楽器");
     EXPECT_EQ(symbol_meaning('x'), nullptr);
     keys("x");
     do_cmd_identify_symbol();
     EXPECT_EQ(top(), "x - 無効な文字");
     keys("o");
     do_cmd_identify_symbol();
-    EXPECT_EQ(top(), "o - オーク.") << "no goblin seen yet: no list is offered";
+    EXPECT_EQ(top(), "o - オーク, ゴブリン.") << "no goblin seen yet: no list is offered";
 }
 
 } // namespace

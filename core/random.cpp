@@ -166,3 +166,13 @@ quick_sequence::~quick_sequence()
     quick_mode = saved_mode;
     quick_state = saved_state;
 }
+
+void reset_generators()
+{
+    quick_mode = true;
+    quick_state = 0;
+    table_index = 0;
+    state_table.fill(0);
+    cosmetic_state = 0;
+    cosmetic_seeded = false;
+}

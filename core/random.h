@@ -59,6 +59,10 @@ void seed_cosmetic(std::uint32_t seed);
 // yet), so that a recording can start it again where it stands.
 std::uint32_t cosmetic_state_value();
 
+// Both generators as the program starts: quick mode on, the quick state,
+// table index and table at 0, the cosmetic generator not yet seeded.
+void reset_generators();
+
 // The current time in seconds, cut to 32 bits: the seed for a new game.
 std::uint32_t clock_seed();
 

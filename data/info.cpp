@@ -92,11 +92,29 @@ void free_info_header(info_header* head)
     mem_free(head->records);
     mem_free(head->name_pool);
     mem_free(head->text_pool);
+    mem_free(head->loaded_records);
     head->records = nullptr;
     head->name_pool = nullptr;
     head->text_pool = nullptr;
+    head->loaded_records = nullptr;
     head->name_pool_capacity = 0;
     head->text_pool_capacity = 0;
+}
+
+void keep_loaded_records(info_header* head)
+{
+    mem_free(head->loaded_records);
+    head->loaded_records = nullptr;
+    if (!head->records || !head->array_size) return;
+    head->loaded_records = mem_alloc(head->array_size);
+    std::memcpy(head->loaded_records, head->records, head->array_size);
+}
+
+bool restore_loaded_records(info_header* head)
+{
+    if (!head->loaded_records || !head->records) return false;
+    std::memcpy(head->records, head->loaded_records, head->array_size);
+    return true;
 }
 
 const char* pool_text(const char* pool, std::uint32_t pool_size, std::uint32_t offset)

@@ -72,6 +72,7 @@ struct info_header {
     std::uint32_t name_pool_capacity;  // bytes allocated while compiling
     std::uint32_t text_pool_capacity;
     std::array<std::int32_t, 4> parse_state;  // a parser's counters, zeroed for each file
+    void* loaded_records;          // a copy of the records as loaded, nullptr when none is kept
 };
 
 // Prepares a header for loading: the version, the record count and size,
@@ -81,8 +82,17 @@ void init_info_header(info_header* head, std::uint16_t record_count, std::uint16
                       parse_line_fn parse_line, parse_end_fn parse_end = nullptr,
                       check_record_fn check_record = nullptr);
 
-// Frees the array and pools a header owns and empties its pointers.
+// Frees the array and pools a header owns (and its copy of the records as
+// loaded) and empties its pointers.
 void free_info_header(info_header* head);
+
+// Keeps a copy of the records as they stand now (just after a load), so that
+// a fresh game on data loaded once can start from them again.
+void keep_loaded_records(info_header* head);
+
+// Copies the kept records back over the array; false (nothing changed) when
+// no copy is kept.
+bool restore_loaded_records(info_header* head);
 
 // The text at an offset of a pool: "" for offset 0, for a missing pool and for
 // an offset outside the pool's bytes in use.

@@ -121,6 +121,7 @@ int try_edit_file_step(const edit_file_step& step, cache_mode mode, char* quit_t
     prepare_edit_file(step);
     int err = try_load_info_file(step.stem, step.head, mode, quit_text, quit_size);
     // On failure the header owns nothing, so binding empties the globals.
+    if (err == 0) keep_loaded_records(step.head);
     bind_edit_file(step);
     return err;
 }
@@ -146,6 +147,16 @@ int load_all_edit_files(cache_mode mode)
     }
     count_uniques_per_race();
     return failed;
+}
+
+void restore_loaded_edit_files()
+{
+    bool monsters = false;
+    for (const edit_file_step& step : edit_file_steps) {
+        if (restore_loaded_records(step.head) && step.head == &monster_head) monsters = true;
+        bind_edit_file(step);
+    }
+    if (monsters) count_uniques_per_race();
 }
 
 void free_all_edit_files()

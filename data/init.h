@@ -96,5 +96,11 @@ int try_edit_file_step(const edit_file_step& step, cache_mode mode, char* quit_t
 // uniques_left. Returns the number of files that failed (0 = all loaded).
 int load_all_edit_files(cache_mode mode = CACHE_USE);
 
+// Puts every file loaded through the steps above back as it was loaded (what
+// play changed in its records is undone; the arrays stay where they are) and
+// points each file's globals at its header's arrays again. Files compiled
+// another way are left as they are.
+void restore_loaded_edit_files();
+
 // Frees every loaded array and empties the globals (tests, tools, shutdown).
 void free_all_edit_files();

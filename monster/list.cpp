@@ -453,6 +453,11 @@ void free_monster_tables()
     monster_list = nullptr;
     monster_capacity = 0;
     free_race_alloc_table();
+    forget_merged_uniques();
+}
+
+void forget_merged_uniques()
+{
     merged_uniques.clear();
     merged_from = nullptr;
 }

@@ -71,6 +71,9 @@ void init_monster_list();
 // Empties and frees the list and the allocation table: nothing can be
 // placed until init_monsters runs again (tests that swap the edit files).
 void free_monster_tables();
+// Forgets each unique merged with its race (made again when next asked
+// for): the edit files' records were put back or replaced.
+void forget_merged_uniques();
 
 // The merged race of a monster: its race, or for a unique the race with
 // the unique's numbers. A unique's merged record is kept for as long as the

@@ -51,6 +51,10 @@ struct ObjectFixture : support::GameFixture {
     std::vector<kind_entry> saved_kinds;
     std::vector<artifact_entry> saved_artifacts;
 
+    // Each suite loads the files again: a suite run in between may have
+    // freed them or put others in their place.
+    static void SetUpTestSuite() { data_loaded = false; }
+
     void SetUp() override
     {
         load_object_files();

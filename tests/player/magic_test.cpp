@@ -38,6 +38,12 @@ int answer_when_waiting(int code, int value)
 }
 
 struct MagicTest : ObjectFixture {
+    static void SetUpTestSuite()
+    {
+        ObjectFixture::SetUpTestSuite();
+        classes_loaded = false;
+    }
+
     void SetUp() override
     {
         ObjectFixture::SetUp();

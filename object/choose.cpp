@@ -410,6 +410,8 @@ bool choose_item(int* out, const char* prompt, const char* none_text, int mode)
     return chosen;
 }
 
+void forget_item_prompt() { last_prompt_in_equipment = false; }
+
 namespace {
 
 void overlay_list(list_kind kind)

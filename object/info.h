@@ -64,6 +64,8 @@ void show_item_in_window(const object_record& o);
 void show_artifact_in_window(int a_idx);
 void show_kind_in_window(int k_idx);
 void item_detail_window();
+// The sub-window shows nothing again (a new game).
+void clear_item_window();
 // An object made for an artifact or a kind, to be described and inspected.
 object_record object_for_artifact(int a_idx);
 object_record object_for_kind(int k_idx);

@@ -152,6 +152,8 @@ void show_kind_in_window(int k_idx)
     player.pending_window |= PW_OBJECT;
 }
 
+void clear_item_window() { detail = detail_window_state{}; }
+
 void item_detail_window()
 {
     int w = 80, h = 24;

@@ -51,6 +51,9 @@ bool item_passes_filter(const object_record& o);
 // The item prompt: true with the slot (0-36), -o_idx for a floor object, 101
 // for every auto-destroy object or slot + 100 (USE_UPPER).
 bool choose_item(int* out, const char* prompt, const char* none_text, int mode);
+// The next prompt opens on the pack, not on the list the last one ended in
+// (a new game).
+void forget_item_prompt();
 // The object a choice refers to (a slot or a floor object).
 object_record* chosen_object(int choice);
 

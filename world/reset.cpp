@@ -10,6 +10,7 @@
 #include "monster/monster.h"
 #include "monster/recall.h"
 #include "object/alchemy.h"
+#include "object/info.h"
 #include "object/inven.h"
 #include "object/object.h"
 #include "object/squelch.h"
@@ -88,6 +89,8 @@ void reset_character()
     player = player_record{};
     inventory.fill(object_record{});
     recount_inventory();
+    forget_item_prompt();
+    clear_item_window();
     item_filter_test = nullptr;
     item_filter_tval = 0;
     item_show_all = false;

@@ -217,6 +217,16 @@ void clear_trap_list()
     trap_count = 0;
 }
 
+void free_trap_list()
+{
+    trap_storage.clear();
+    trap_storage.shrink_to_fit();
+    trap_list = nullptr;
+    trap_capacity = 0;
+    trap_max = 1;
+    trap_count = 0;
+}
+
 void trap_list_upkeep()
 {
     if (!trap_list) return;

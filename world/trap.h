@@ -49,6 +49,8 @@ void move_trap_slot(int from, int to);
 void compact_trap_list(int n);
 // Empties the list (leaving a level).
 void clear_trap_list();
+// Empties and frees the list: none exists until init_trap_list runs again.
+void free_trap_list();
 // The game loop's upkeep: compacts when fewer than 32 slots are free, closes
 // holes when more than 32 slots below trap_max are unused.
 void trap_list_upkeep();

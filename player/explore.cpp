@@ -438,6 +438,10 @@ bool prepare_map(const search_goal& g)
     if (g.kind == goal_kind::feature) goal_feat = g.feat;
     if (g.kind == goal_kind::grid && in_level(g.y, g.x)) goal_feat = grid_feat[g.y][g.x];
     build_cost_map(goal_feat);
+    // The search never counts his own grid as one never seen (he stands on
+    // it, seen or not), so it makes no grid next to it worth exploring.
+    std::uint8_t& here = cost_map[map_cell(py, px)];
+    if (here == UNKNOWN) here = BLOCKED;
     switch (g.kind) {
     case goal_kind::frontier:
         if (!mark_frontier()) return false;

@@ -8,7 +8,9 @@
 #   2. playing NAME.keys afresh writes a recording that replays to the very
 #      screen that game ended on;
 #   3. the same recording marked with another version, or with its generator
-#      line lost, is refused with a message that says why.
+#      line lost, is refused with a message that says why;
+#   4. a recording that no longer reaches its recorded end fails: NAME.rec
+#      with another end mark, and NAME.rec with its first key lost.
 # DUSKDELVE_BLESS=1 writes NAME.rec and NAME.expected again from NAME.keys
 # (after a change that is meant to change how the game plays).
 set -eu
@@ -61,4 +63,15 @@ status=0
 "$game" --headless --lib "$tmp/lib" --replay "$tmp/damaged.rec" >/dev/null 2>"$tmp/damaged.err" || status=$?
 [ "$status" = 2 ] || fail "a damaged recording was not refused (status $status)"
 grep -q 'damaged recording' "$tmp/damaged.err" || fail "the refusal does not say why: $(cat "$tmp/damaged.err")"
+
+# 4. Another end.
+sed 's/^@end [0-9a-f]* /@end 0123456789abcdef /' "$base.rec" > "$tmp/other_end.rec"
+awk 'k == 1 { k = 2; next } /^keys$/ { k = 1 } { print }' "$base.rec" > "$tmp/key_lost.rec"
+for changed in other_end key_lost; do
+  cmp -s "$base.rec" "$tmp/$changed.rec" && fail "$changed: the recording was not changed"
+  status=0
+  "$game" --headless --lib "$tmp/lib" --replay "$tmp/$changed.rec" >/dev/null 2>"$tmp/$changed.err" || status=$?
+  [ "$status" = 1 ] || fail "$changed: a recording that ends differently did not fail (status $status)"
+  grep -q 'ends differently' "$tmp/$changed.err" || fail "$changed: the failure does not say why: $(cat "$tmp/$changed.err")"
+done
 exit 0

@@ -438,3 +438,22 @@ TEST_F(ExploreTest, KeptDistancesChooseTheStepsAFreshSearchChooses)
     EXPECT_GT(compared, 150);
     EXPECT_GT(moved, 100);
 }
+
+TEST_F(ExploreTest, HisOwnGridUnseenMakesNoGridNextToItWorthExploring)
+{
+    // He stands on a grid he has not seen (the floor under his feet in the
+    // dark): the grids beside him are not worth exploring for that, and he
+    // goes east to the grid next to the one never seen at the far end.
+    room({
+        "XXXXXXXXX",
+        "X.@.....X",
+        "XXXXXXXXX",
+    });
+    grid_flags[1][2] &= static_cast<std::uint8_t>(~grid_remembered);
+    grid_flags[1][7] &= static_cast<std::uint8_t>(~grid_remembered);
+    EXPECT_EQ(explore_direction(), 6);
+    EXPECT_EQ(explore_direction(), 6); // and again with the same map
+    // With the far end seen as well, nothing is left to explore.
+    grid_flags[1][7] |= grid_remembered;
+    EXPECT_EQ(explore_direction(), 0);
+}

@@ -806,7 +806,9 @@ TEST_F(ShippedWorld, CommandListKeysStandInTheirColumns)
         if (gap == std::string::npos) continue; // prose
         rows++;
         EXPECT_TRUE(l.size() > 32 && l[31] == ' ' && l[32] != ' ') << sjis_to_utf8(l);
-        if (l.size() > 48) EXPECT_TRUE(l[47] == ' ' && l[48] != ' ') << sjis_to_utf8(l);
+        if (l.size() > 48) {
+            EXPECT_TRUE(l[47] == ' ' && l[48] != ' ') << sjis_to_utf8(l);
+        }
     }
     EXPECT_GT(rows, 60) << "the tables were found";
 }

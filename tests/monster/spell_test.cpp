@@ -99,7 +99,9 @@ TEST_F(SpellTest, InnateAttacksNeverFailAndCastSpellsFailInTheirBand)
             if (c.w3 && monster_list[m].speed == monster_list[m].base_speed) failed++;
         }
         EXPECT_EQ(turns, 1000) << c.what << ": every turn is a try";
-        if (c.high == 0) EXPECT_FALSE(said("石像は呪文を唱えようとしたが失敗した。", 1000)) << c.what;
+        if (c.high == 0) {
+            EXPECT_FALSE(said("石像は呪文を唱えようとしたが失敗した。", 1000)) << c.what;
+        }
         EXPECT_GE(failed, c.low) << c.what;
         EXPECT_LE(failed, c.high) << c.what;
     }

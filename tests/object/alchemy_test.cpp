@@ -122,7 +122,9 @@ TEST_F(AlchemyTest, RecipeLinesNameAwarePotionsAndHideUnknownIngredients)
     int missing = -1;
     for (int t = 0; t < RECIPE_COUNT && missing < 0; t++)
         if (!potion_kind(t)) missing = t;
-    if (missing >= 0) EXPECT_FALSE(recipe_text(nullptr, 0, missing));
+    if (missing >= 0) {
+        EXPECT_FALSE(recipe_text(nullptr, 0, missing));
+    }
 }
 
 TEST_F(AlchemyTest, DrinkingTeachesARecognisableIngredientOnlyWithSkill)

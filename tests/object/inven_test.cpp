@@ -489,7 +489,9 @@ TEST_F(InvenTest, OutfitWearsWhatItCanButTheLightAndTheInstrument)
         if (o.tval == TV_LIGHT) light_in_pack += o.number;
         if (o.tval == TV_INSTRUMENT) instrument_in_pack += o.number;
         if (o.tval == TV_FOOD) food += o.number;
-        if (o.kind) EXPECT_TRUE(object_is_known(o)) << "slot " << s;
+        if (o.kind) {
+            EXPECT_TRUE(object_is_known(o)) << "slot " << s;
+        }
     }
     EXPECT_EQ(worn, 2) << "the sword and the armour";
     EXPECT_EQ(light_in_pack, 4) << "the light stays in the pack";

@@ -137,7 +137,7 @@ TEST_F(OptionMenuTest, OptionDumpAsksForAFileAndSaysDoneOverTheMenu)
     capture_at_wait(3);
     burst("A");
     burst("\r");
-    burst("\s");
+    burst("s");
     burst("\e");
     options_menu();
     const std::vector<std::string>& seen = captured;

@@ -211,7 +211,9 @@ TEST_F(ProjectTest, DoorTrapAndWallKindsChangeTheGrid)
             t.kind = static_cast<std::int16_t>(c.trap);
             ASSERT_NE(place_trap_record(5, 8, t), 0) << c.what;
         }
-        if (c.monster) ASSERT_NE(support::put_monster(3, 5, 8), 0) << c.what;
+        if (c.monster) {
+            ASSERT_NE(support::put_monster(3, 5, 8), 0) << c.what;
+        }
         init_messages();
         fire_projection(WHO_NOBODY, 0, 5, 8, c.damage, c.kind, proj_grid | proj_hide);
         EXPECT_EQ(grid_feat[5][8], c.feat_after) << c.what;

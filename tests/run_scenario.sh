@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs one scenario script through the headless harness and compares what it
 # wrote with NAME.expected beside it. The data tree is copied into a temporary
-# directory so the run cannot change the build's tree.
+# directory so the run cannot change the build's tree; the copy keeps the
+# files' times, so each raw cache is as current as it is in the build's tree.
 #
 # In the script: a first line "#! ARGS" gives extra command-line options;
 # "#status N" the exit status expected (default 0); "#stderr" appends the
@@ -19,7 +20,7 @@ libdir=$3
 expected=${script%.keys}.expected
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-cp -R "$libdir" "$tmp/lib"
+cp -Rp "$libdir" "$tmp/lib"
 sed -n 's/^#edit  *//p' "$script" | while read -r name source; do
   iconv -f UTF-8 -t CP932 "$(dirname "$script")/$source" > "$tmp/lib/edit/jp/$name"
   rm -f "$tmp/lib/data/jp/${name%.txt}.raw"

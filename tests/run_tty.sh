@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs the terminal front end inside a private tmux server, as a player would,
-# and checks what the terminal shows. The data tree is copied first.
+# and checks what the terminal shows. The data tree is copied first, keeping
+# the files' times, so each raw cache is as current as in the build's tree.
 #
 # Usage: run_tty.sh GAME SCRIPT LIBDIR
 # Script lines (one step each; "#" lines are comments):
@@ -29,7 +30,7 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-cp -R "$libdir" "$tmp/lib"
+cp -Rp "$libdir" "$tmp/lib"
 
 args=$(sed -n '1s/^#! *//p' "$script")
 size=$(sed -n 's/^#size  *//p' "$script" | head -n 1)

@@ -24,12 +24,18 @@ struct open_reader {
 std::vector<open_reader> open_readers;
 
 #ifndef _WIN32
+// A character set's name in capitals without its dashes and underscores.
 std::string bare_upper(const char* name)
 {
     std::string out;
     for (const char* p = name; *p; p++)
         if (*p != '-' && *p != '_') out += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
     return out;
+}
+
+bool names_shift_jis(const std::string& bare)
+{
+    return bare == "SJIS" || bare == "SHIFTJIS" || bare == "CP932" || bare == "WINDOWS31J" || bare == "MSKANJI";
 }
 #endif
 
@@ -42,18 +48,18 @@ const char* reader_charset()
 #else
     const std::string set = bare_upper(nl_langinfo(CODESET));
     if (set == "EUCJP" || set == "EUCJPMS") return "EUC-JP";
-    if (set == "SJIS" || set == "SHIFTJIS" || set == "CP932" || set == "WINDOWS31J") return "Shift_JIS";
+    if (names_shift_jis(set)) return "Shift_JIS";
     return "UTF-8";
 #endif
 }
 
-std::string to_reader_text(const std::string& sjis)
+std::string convert_from_sjis(const std::string& sjis, const char* charset)
 {
 #ifdef _WIN32
+    (void)charset;
     return sjis;
 #else
-    const char* charset = reader_charset();
-    if (std::string(charset) == "Shift_JIS") return sjis;
+    if (!charset || names_shift_jis(bare_upper(charset))) return sjis;
     iconv_t cd = iconv_open(charset, "CP932");
     if (cd == reinterpret_cast<iconv_t>(-1)) return sjis;
     std::string out(sjis.size() * 3 + 4, '\0');
@@ -74,6 +80,8 @@ std::string to_reader_text(const std::string& sjis)
     return out;
 #endif
 }
+
+std::string to_reader_text(const std::string& sjis) { return convert_from_sjis(sjis, reader_charset()); }
 
 std::FILE* reader_file_open(const char* path)
 {

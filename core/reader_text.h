@@ -13,8 +13,14 @@
 // Japanese, and is UTF-8 otherwise; on Windows it is always Shift_JIS.
 const char* reader_charset();
 
-// Shift-JIS text in reader_charset(); a byte that cannot be converted
-// becomes '?'.
+// Shift-JIS text in the character set named (a name the system's converter
+// knows, such as "UTF-8", "EUC-JP" or a locale's own CODESET); a byte that
+// cannot be converted, or a lead byte without its trail byte, becomes '?'.
+// Shift-JIS itself (under any of its names), a set the system cannot
+// convert to and every set on Windows give the text unchanged.
+std::string convert_from_sjis(const std::string& sjis, const char* charset);
+
+// Shift-JIS text in reader_charset(), as convert_from_sjis converts it.
 std::string to_reader_text(const std::string& sjis);
 
 // Opens a file to write for a person: the path is given in Shift-JIS (as the

@@ -6,6 +6,7 @@
 
 #include "core/paths.h"
 #include "core/random.h"
+#include "core/reader_text.h"
 #include "core/report.h"
 #include "core/term.h"
 #include "core/text.h"
@@ -86,27 +87,7 @@ void restore_terminal()
 }
 
 // A report in the terminal's own encoding.
-std::string to_terminal_encoding(const char* text)
-{
-    iconv_t cd = iconv_open(nl_langinfo(CODESET), "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return text;
-    std::string in = text;
-    std::string out(in.size() * 3 + 4, '\0');
-    char* ip = in.data();
-    std::size_t il = in.size();
-    char* op = out.data();
-    std::size_t ol = out.size();
-    while (il > 0 && iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1)) {
-        if (ol == 0) break;
-        *op++ = '?';
-        ol--;
-        ip++;
-        il--;
-    }
-    iconv_close(cd);
-    out.resize(out.size() - ol);
-    return out;
-}
+std::string to_terminal_encoding(const char* text) { return convert_from_sjis(text, nl_langinfo(CODESET)); }
 
 // Warnings during play appear on the bottom row until a key is pressed;
 // otherwise they go to standard error.

@@ -271,7 +271,11 @@ int add_to_pile(int y, int x, const object_record& o)
     q.held_m_idx = 0;
     q.next_o_idx = grid_object[y][x];
     grid_object[y][x] = static_cast<std::int16_t>(slot);
-    if (level_ready) redraw_grid(y, x);
+    // A grid in view shows the new object at once, as the player sees it land.
+    if (level_ready) {
+        remember_grid(y, x);
+        redraw_grid(y, x);
+    }
     return slot;
 }
 

@@ -372,7 +372,7 @@ void item_info_text(text_pieces& out, const object_record& o, item_view view)
             out.add(WHITE, any ? "、" : "それは");
             any = true;
             out.addf(WHITE, "%s ", slay_names[static_cast<std::size_t>(i)]);
-            out.add(LIGHT_RED, "x" + tenths(slays[i]));
+            out.addf(LIGHT_RED, "x%s", tenths(slays[i]).c_str());
         }
         if (any) {
             out.add(WHITE, " のダメージ修正を持つ。");

@@ -89,7 +89,6 @@ int dump_killed_uniques(std::FILE* f)
     return n;
 }
 
-
 void option_lines(std::FILE* f, int first, int count, const std::uint8_t* values)
 {
     for (int i = 0; i < count; i++) {

@@ -53,22 +53,21 @@ const char* reader_charset()
 #endif
 }
 
-std::string convert_from_sjis(const std::string& sjis, const char* charset)
+#ifndef _WIN32
+namespace {
+
+// The text through the system's converter; a byte that cannot be converted
+// (or a character cut short at the end) becomes '?'.
+std::string convert(const std::string& text, const char* to, const char* from)
 {
-#ifdef _WIN32
-    (void)charset;
-    return sjis;
-#else
-    if (!charset || names_shift_jis(bare_upper(charset))) return sjis;
-    iconv_t cd = iconv_open(charset, "CP932");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return sjis;
-    std::string out(sjis.size() * 3 + 4, '\0');
-    char* ip = const_cast<char*>(sjis.data());
-    std::size_t il = sjis.size();
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return text;
+    std::string out(text.size() * 3 + 4, '\0');
+    char* ip = const_cast<char*>(text.data());
+    std::size_t il = text.size();
     char* op = out.data();
     std::size_t ol = out.size();
     while (il > 0 && iconv(cd, &ip, &il, &op, &ol) == static_cast<std::size_t>(-1)) {
-        // An unconvertible byte (or a lone lead byte) becomes '?'.
         if (ol == 0) break;
         *op++ = '?';
         ol--;
@@ -78,10 +77,36 @@ std::string convert_from_sjis(const std::string& sjis, const char* charset)
     iconv_close(cd);
     out.resize(out.size() - ol);
     return out;
+}
+
+} // namespace
+#endif
+
+std::string convert_from_sjis(const std::string& sjis, const char* charset)
+{
+#ifdef _WIN32
+    (void)charset;
+    return sjis;
+#else
+    if (!charset || names_shift_jis(bare_upper(charset))) return sjis;
+    return convert(sjis, charset, "CP932");
+#endif
+}
+
+std::string convert_to_sjis(const std::string& text, const char* charset)
+{
+#ifdef _WIN32
+    (void)charset;
+    return text;
+#else
+    if (!charset || names_shift_jis(bare_upper(charset))) return text;
+    return convert(text, "CP932", charset);
 #endif
 }
 
 std::string to_reader_text(const std::string& sjis) { return convert_from_sjis(sjis, reader_charset()); }
+
+std::string from_reader_text(const std::string& text) { return convert_to_sjis(text, reader_charset()); }
 
 std::FILE* reader_file_open(const char* path)
 {

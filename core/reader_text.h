@@ -1,7 +1,8 @@
 // Text files written for a person to read on this system (the character dump
 // and the screen dumps): their names and contents are in the encoding of the
-// system's own text files, not the game's Shift-JIS. Savefiles, preference
-// and edit files keep their own encodings and do not come here.
+// system's own text files, not the game's Shift-JIS. The contents of
+// savefiles, preference and edit files keep their own encodings and do not
+// come here; a savefile's name made from the character's name does.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +21,17 @@ const char* reader_charset();
 // convert to and every set on Windows give the text unchanged.
 std::string convert_from_sjis(const std::string& sjis, const char* charset);
 
-// Shift-JIS text in reader_charset(), as convert_from_sjis converts it.
+// The other way: text in the character set named, as Shift-JIS, with '?'
+// for what cannot be converted; unchanged under the same conditions.
+std::string convert_to_sjis(const std::string& text, const char* charset);
+
+// Shift-JIS text in reader_charset(), as convert_from_sjis converts it. File
+// names the player gives or the game makes from the character's name are
+// converted this way too, so the file system shows them as they are meant.
 std::string to_reader_text(const std::string& sjis);
+// A name or text in reader_charset() (a file name read from a directory, a
+// path from the command line) as the game's Shift-JIS, to be shown.
+std::string from_reader_text(const std::string& text);
 
 // Opens a file to write for a person: the path is given in Shift-JIS (as the
 // player typed it) and converted for the file system; what is written is

@@ -2,6 +2,7 @@
 #include "frontend/start_screen.h"
 
 #include "core/paths.h"
+#include "core/reader_text.h"
 #include "core/report.h"
 #include "core/term.h"
 #include "core/text.h"
@@ -60,7 +61,7 @@ bool open_savefile()
         }
         for (int i = 0; i < shown; i++) {
             char line[128];
-            format_into(line, sizeof(line), "%c) %s", 'a' + i, names[i].c_str());
+            format_into(line, sizeof(line), "%c) %s", 'a' + i, from_reader_text(names[i]).c_str());
             put_text_at(TERM_WHITE, line, 4 + i, 5);
         }
         put_text_at(TERM_WHITE, "開くファイルを選んでください (ESC で戻る): ", 22, 5);
@@ -76,7 +77,7 @@ bool open_savefile()
             if (!read_savefile_image(path.c_str(), &img)) {
                 term_erase(0, 22, 255);
                 char line[160];
-                format_into(line, sizeof(line), "%s: %s", names[i].c_str(),
+                format_into(line, sizeof(line), "%s: %s", from_reader_text(names[i]).c_str(),
                             img.reason ? img.reason : "セーブファイルが壊れています");
                 put_text_at(TERM_YELLOW, line, 22, 5);
                 press_any_key(23);
@@ -104,7 +105,8 @@ void start_named_game(const char* path)
 {
     copy_bounded(savefile_path, path, sizeof(savefile_path));
     struct stat st {};
-    if (stat(savefile_path, &st) != 0) fatal_exit_fmt("必要なファイル[%s]が見あたりません。", savefile_path);
+    if (stat(savefile_path, &st) != 0)
+        fatal_exit_fmt("必要なファイル[%s]が見あたりません。", from_reader_text(savefile_path).c_str());
     game_in_progress = true;
     term_refresh();
     start_game(false);

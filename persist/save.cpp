@@ -5,6 +5,7 @@
 #include "core/file.h"
 #include "core/paths.h"
 #include "core/random.h"
+#include "core/reader_text.h"
 #include "core/term.h"
 #include "core/text.h"
 #include "data/limits.h"
@@ -487,5 +488,7 @@ void unlock_savefile()
 
 void make_savefile_path(const char* base_name)
 {
-    join_path(savefile_path, sizeof(savefile_path), dir_path(DIR_SAVE), base_name);
+    // The base name is the game's Shift-JIS; the file system shows names in
+    // the system's own encoding.
+    join_path(savefile_path, sizeof(savefile_path), dir_path(DIR_SAVE), to_reader_text(base_name).c_str());
 }

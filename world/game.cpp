@@ -4,6 +4,7 @@
 #include "world/game.h"
 
 #include "core/random.h"
+#include "core/reader_text.h"
 #include "core/report.h"
 #include "core/term.h"
 #include "core/text.h"
@@ -88,7 +89,8 @@ void make_base_name()
 // and brought back from its ".new" or ".old" copy when it is missing.
 void claim_savefile()
 {
-    if (lock_savefile() == 1) fatal_exit_fmt("'%s' は他のゲームが使っています。", savefile_path);
+    if (lock_savefile() == 1)
+        fatal_exit_fmt("'%s' は他のゲームが使っています。", from_reader_text(savefile_path).c_str());
     recover_savefile();
 }
 

@@ -39,12 +39,33 @@ TEST(ConvertFromSjisTest, TextTakesTheNamedCharacterSet)
         EXPECT_EQ(convert_from_sjis(c.in, c.charset), c.out) << (c.charset ? c.charset : "(none)") << " " << c.in;
 }
 
+TEST(ConvertFromSjisTest, TextComesBackAsShiftJis)
+{
+    const std::string stairs = "階段";
+    const struct {
+        const char* charset;
+        std::string in, out;
+    } cases[] = {
+        {"UTF-8", "\xE9\x9A\x8E\xE6\xAE\xB5", stairs},
+        {"EUC-JP", "x\xB3\xAC\xC3\xCA", "x" + stairs},
+        {"UTF-8", "name.txt", "name.txt"},
+        // A byte that starts no UTF-8 character, and one cut short.
+        {"UTF-8", "a\xFF" "b", "a?b"},
+        {"UTF-8", "a\xE9\x9A", "a??"},
+        {"Shift_JIS", stairs, stairs},
+        {"NO-SUCH-CHARSET", "\xE9\x9A\x8E", "\xE9\x9A\x8E"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(convert_to_sjis(c.in, c.charset), c.out) << c.charset << " " << c.in;
+}
+
 TEST(ConvertFromSjisTest, ReaderTextUsesTheReaderCharset)
 {
     // The test program runs in the C locale, where files for a person are
     // written in UTF-8.
     ASSERT_EQ(std::string(reader_charset()), "UTF-8");
     EXPECT_EQ(to_reader_text("ア"), "\xE3\x82\xA2");
+    EXPECT_EQ(from_reader_text("\xE3\x82\xA2"), "ア");
 }
 
 } // namespace

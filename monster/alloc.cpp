@@ -11,7 +11,6 @@
 
 race_alloc_entry* race_alloc_table = nullptr;
 int race_alloc_count = 0;
-bool (*alloc_race_filter)(int r_idx) = nullptr;
 
 namespace {
 
@@ -93,7 +92,6 @@ bool build_race_alloc_table()
                      [](const race_alloc_entry& a, const race_alloc_entry& b) { return a.level < b.level; });
     race_alloc_table = alloc_storage.data();
     race_alloc_count = static_cast<int>(alloc_storage.size());
-    alloc_race_filter = nullptr;
     return town;
 }
 
@@ -102,21 +100,21 @@ void free_race_alloc_table()
     alloc_storage.clear();
     race_alloc_table = nullptr;
     race_alloc_count = 0;
-    alloc_race_filter = nullptr;
-}
-
-void apply_race_filter()
-{
-    for (int i = 0; i < race_alloc_count; i++) {
-        race_alloc_entry& a = race_alloc_table[i];
-        a.prob_filtered = (!alloc_race_filter || alloc_race_filter(a.r_idx)) ? a.prob_base : 0;
-    }
 }
 
 void set_alloc_filter(bool (*filter)(int r_idx))
 {
-    alloc_race_filter = filter;
-    apply_race_filter();
+    for (int i = 0; i < race_alloc_count; i++) {
+        race_alloc_entry& a = race_alloc_table[i];
+        a.prob_filtered = (!filter || filter(a.r_idx)) ? a.prob_base : 0;
+    }
+}
+
+bool alloc_filter_active()
+{
+    for (int i = 0; i < race_alloc_count; i++)
+        if (race_alloc_table[i].prob_filtered != race_alloc_table[i].prob_base) return true;
+    return false;
 }
 
 int choose_monster_race(int level)

@@ -111,14 +111,15 @@ struct race_alloc_entry {
 extern race_alloc_entry* race_alloc_table;
 extern int race_alloc_count;
 
-// The optional predicate on r_idx that apply_race_filter reads.
-extern bool (*alloc_race_filter)(int r_idx);
 // Builds the table (ordered by level, then r_idx); false when no race has level 0.
 bool build_race_alloc_table();
 void free_race_alloc_table();
-void apply_race_filter();
-// Sets the filter and applies it (nullptr clears it).
+// Fills the prob_filtered column from the caller's predicate on r_idx: the
+// races it refuses get 0 (nullptr clears the filter). The column is the
+// filter's whole state; it holds until the next call.
 void set_alloc_filter(bool (*filter)(int r_idx));
+// Whether a filter is in force (some entry's prob_filtered differs from its prob_base).
+bool alloc_filter_active();
 
 // True when an open quest on another depth than the current one is about
 // this race (this unique): it is not placed here.

@@ -3,6 +3,7 @@
 #include "monster/world_link.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/random.h"
 
@@ -69,13 +70,16 @@ bool gen_summon_monster(int y, int x, int level, int kind)
 
 int gen_choose_race(int level, const race_filter& filter)
 {
-    race_filter saved = world_filter;
-    bool (*saved_hook)(int) = alloc_race_filter;
+    // The level's own filter (a room's, in force while the room fills) comes
+    // back afterwards: the column is saved and restored.
+    std::vector<std::uint8_t> saved(static_cast<std::size_t>(race_alloc_count));
+    for (int i = 0; i < race_alloc_count; i++) saved[static_cast<std::size_t>(i)] = race_alloc_table[i].prob_filtered;
+    const race_filter saved_filter = world_filter;
     world_filter = filter;
     set_alloc_filter(world_filter_test);
     int r = choose_monster_race(level);
-    world_filter = saved;
-    set_alloc_filter(saved_hook);
+    world_filter = saved_filter;
+    for (int i = 0; i < race_alloc_count; i++) race_alloc_table[i].prob_filtered = saved[static_cast<std::size_t>(i)];
     return r;
 }
 

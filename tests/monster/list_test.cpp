@@ -270,7 +270,12 @@ TEST_F(MonsterTest, GenerationFiltersPickRacesBySymbolAndFlags)
         int r = gen_choose_race(20, filter("", animal, 0));
         EXPECT_TRUE(r == 2 || r == 4) << r;
     }
-    EXPECT_EQ(alloc_race_filter, nullptr) << "the filter is cleared afterwards";
+    EXPECT_FALSE(alloc_filter_active()) << "the filter is cleared afterwards";
+    // A filter in force before (a room's) holds again afterwards.
+    set_alloc_filter([](int r) { return r == 4; });
+    EXPECT_NE(gen_choose_race(20, filter("", 0, MON4_UNDEAD | MON4_PERSON)), 4);
+    for (int i = 0; i < 20; i++) EXPECT_EQ(choose_monster_race(20), 4);
+    set_alloc_filter(nullptr);
 }
 
 TEST_F(MonsterTest, SwappingMovesMonstersAndThePlayerTogether)

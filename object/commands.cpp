@@ -472,14 +472,10 @@ constexpr object_command object_commands[] = {
 void register_object_commands()
 {
     for (const object_command& c : object_commands) set_command(c.key, c.run);
-    install_inventory_hooks();
     reset_object_visuals();
-    install_object_links();
 }
 
-void remove_object_hooks()
+void remove_object_commands()
 {
     for (const object_command& c : object_commands) set_command(c.key, nullptr);
-    equipment_source = nullptr;
-    remove_object_links();
 }

@@ -106,8 +106,10 @@ void request_pack_upkeep()
     player.pending_window |= PW_INVEN | PW_EQUIP;
 }
 
+} // namespace
+
 // The character code's view of a worn object.
-bool worn_source(int slot, worn_item* out)
+bool worn_view(int slot, worn_item* out)
 {
     if (slot < INVEN_WIELD || slot >= INVEN_TOTAL) return false;
     const object_record& o = inventory[static_cast<std::size_t>(slot)];
@@ -142,8 +144,6 @@ bool worn_source(int slot, worn_item* out)
     out->display_char = kind_of(o).display_char;
     return true;
 }
-
-} // namespace
 
 char slot_label(int slot) { return static_cast<char>(slot >= INVEN_WIELD ? 'a' + slot - INVEN_WIELD : 'a' + slot); }
 
@@ -477,4 +477,3 @@ void give_outfit(const outfit_list& outfit)
     player.pending_update |= PU_BONUS | PU_TORCH | PU_MANA;
 }
 
-void install_inventory_hooks() { equipment_source = worn_source; }

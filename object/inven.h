@@ -41,6 +41,22 @@ void recount_inventory();
 // Drops the overflow slot's object at the start of a player turn.
 void drop_overflow();
 
+// What the bonus calculation reads of the object in an equipment slot
+// (player/bonus.h); false for an empty slot.
+struct worn_item;
+bool worn_view(int slot, worn_item* out);
+
+// --- Carried objects as the world tick sees them (world/tick.h) ---------------
+struct carried_view;
+// Fills the view of the object in a carried slot; false for an empty slot.
+bool carried_object(int slot, carried_view* out);
+// The object's full name for messages.
+void carried_name(int slot, char* buf, int size);
+// Marks the object sensed and stores its feeling (0: marked only).
+void mark_sensed(int slot, int feeling);
+// Learns everything about the object by long wear.
+void learn_by_wear(int slot);
+
 // The item prompt's filter, cleared whenever a prompt ends.
 extern int item_filter_tval;
 extern bool (*item_filter_test)(const object_record& o);
@@ -81,16 +97,11 @@ void do_cmd_equipment();
 // inscription ("" for none), or nullptr past the last slot.
 const char* equipped_inscription(int i);
 
-// Enters the commands and installs the object code's hooks in the character,
-// command and display code; called at start-up after the edit files load.
+// Enters the commands and resets the objects' glyphs; called at start-up
+// after the edit files load.
 void register_object_commands();
-// Takes every hook and command back out (tests).
-void remove_object_hooks();
-// Installs the world tick's carried-object view and the monster hoard hooks.
-void install_object_links();
-void remove_object_links();
-// Installs the equipment source and creation hooks alone (tests use it).
-void install_inventory_hooks();
+// Takes the commands back out (tests).
+void remove_object_commands();
 // Wipes the inventory (a new character).
 void wipe_inventory();
 // Makes each outfit object aware and known and carries it, then wears one of

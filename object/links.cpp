@@ -14,9 +14,7 @@
 #include "object/object.h"
 #include "world/tick.h"
 
-namespace {
-
-bool view_carried(int slot, carried_view* out)
+bool carried_object(int slot, carried_view* out)
 {
     if (slot < 0 || slot >= INVEN_TOTAL || slot == INVEN_PACK) return false;
     object_record& o = inventory[static_cast<std::size_t>(slot)];
@@ -36,17 +34,13 @@ bool view_carried(int slot, carried_view* out)
     return true;
 }
 
-void name_carried(int slot, char* buf, int size)
+void carried_name(int slot, char* buf, int size)
 {
     if (slot < 0 || slot >= INVEN_TOTAL || size <= 0) return;
     describe_object(buf, static_cast<std::size_t>(size), inventory[static_cast<std::size_t>(slot)], true, DESC_FULL);
 }
 
-// The words before an item's name: "ザックの中の" is the tick's own; worn items
-// say where they are worn.
-const char* slot_words(int slot) { return slot_long_name(slot); }
-
-void sense_carried(int slot, int feeling)
+void mark_sensed(int slot, int feeling)
 {
     if (slot < 0 || slot >= INVEN_TOTAL) return;
     object_record& o = inventory[static_cast<std::size_t>(slot)];
@@ -57,7 +51,7 @@ void sense_carried(int slot, int feeling)
     player.pending_notice |= PN_COMBINE | PN_REORDER;
 }
 
-void wear_learn(int slot)
+void learn_by_wear(int slot)
 {
     if (slot < 0 || slot >= INVEN_TOTAL) return;
     object_record& o = inventory[static_cast<std::size_t>(slot)];
@@ -67,8 +61,6 @@ void wear_learn(int slot)
     player.pending_update |= PU_BONUS;
     player.pending_window |= PW_INVEN | PW_EQUIP;
 }
-
-} // namespace
 
 int hoard_carry(int m_idx, int o_idx)
 {
@@ -173,22 +165,4 @@ void rehome_hoard(int m_idx)
 {
     for (int i = monster_list[m_idx].first_held; i; i = object_at(i).next_o_idx)
         object_at(i).held_m_idx = static_cast<std::int16_t>(m_idx);
-}
-
-void install_object_links()
-{
-    carried_object = view_carried;
-    carried_name = name_carried;
-    equipment_slot_text = slot_words;
-    mark_sensed = sense_carried;
-    learn_by_wear = wear_learn;
-}
-
-void remove_object_links()
-{
-    carried_object = nullptr;
-    carried_name = nullptr;
-    equipment_slot_text = nullptr;
-    mark_sensed = nullptr;
-    learn_by_wear = nullptr;
 }

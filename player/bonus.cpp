@@ -5,18 +5,16 @@
 #include <cstring>
 
 #include "data/flag_names.h"
+#include "object/inven.h"
 #include "ui/message.h"
 #include "ui/options.h"
 #include "world/game.h"
 
-worn_item_source equipment_source = nullptr;
 
 namespace {
 
-constexpr std::uint8_t TV_POLEARM = 22;
-constexpr std::uint8_t TV_SWORD = 23;
-constexpr std::uint8_t TV_LIGHT = 39;
-constexpr std::uint8_t TV_LIGHT_CRYSTAL = 40;
+// The light slot's crystal (the object code's TV_SPIKE_LIGHT) shines without fuel.
+constexpr std::uint8_t TV_LIGHT_CRYSTAL = TV_SPIKE_LIGHT;
 
 // An ability byte and the object flag that grants it.
 struct ability_flag {
@@ -92,8 +90,8 @@ void flag_change_message(std::uint8_t now, std::uint8_t& old, bool still_worn, c
 bool equipped_item(int slot, worn_item* out)
 {
     std::memset(out, 0, sizeof(*out));
-    if (!equipment_source || slot < INVEN_WIELD || slot >= INVEN_TOTAL) return false;
-    return equipment_source(slot, out);
+    if (slot < INVEN_WIELD || slot >= INVEN_TOTAL) return false;
+    return worn_view(slot, out);
 }
 
 int last_equip_slot() { return player_has_class_flag(CLASSFLAG_MUSIC) ? INVEN_MUSIC : INVEN_FEET; }

@@ -28,13 +28,8 @@ struct worn_item {
     std::uint8_t display_attr, display_char; // for the equipment characters
 };
 
-// Fills *out for an equipment slot (INVEN_WIELD .. INVEN_MUSIC) and returns
-// true when the slot holds an object. Installed by the object code; while it
-// is nullptr every slot is empty.
-using worn_item_source = bool (*)(int slot, worn_item* out);
-extern worn_item_source equipment_source;
-
-// The object in an equipment slot, or false for an empty slot.
+// The object in an equipment slot (INVEN_WIELD .. INVEN_MUSIC) as the object
+// code shows it (object/inven.h worn_view), or false for an empty slot.
 bool equipped_item(int slot, worn_item* out);
 // The last equipment slot in use: INVEN_MUSIC for a class that plays songs.
 int last_equip_slot();

@@ -8,6 +8,7 @@
 #include "data/flag_names.h"
 #include "monster/blows.h"
 #include "monster/death.h"
+#include "object/inven.h"
 #include "object/squelch.h"
 #include "player/bonus.h"
 #include "player/player.h"
@@ -23,11 +24,6 @@
 #include "world/project.h"
 #include "world/teleport.h"
 
-bool (*carried_object)(int, carried_view*) = nullptr;
-void (*carried_name)(int, char*, int) = nullptr;
-const char* (*equipment_slot_text)(int) = nullptr;
-void (*mark_sensed)(int, int) = nullptr;
-void (*learn_by_wear)(int) = nullptr;
 
 namespace {
 
@@ -218,13 +214,13 @@ namespace {
 bool view_of(int slot, carried_view* out)
 {
     *out = carried_view{};
-    return carried_object && carried_object(slot, out);
+    return carried_object(slot, out);
 }
 
 void name_of(int slot, char* buf, int size)
 {
     buf[0] = 0;
-    if (carried_name) carried_name(slot, buf, size);
+    carried_name(slot, buf, size);
 }
 
 // Weapons, missiles, diggers and armour: the items a feeling can tell of.
@@ -248,13 +244,13 @@ bool give_feeling(int slot, const carried_view& v, bool heavy, bool in_pack)
     const bool heavy_rule = heavy || v.feeling == FEEL_INDESTRUCTIBLE;
     const int feeling = sense_feeling(v.facts, heavy_rule);
     if (!feeling) return false;
-    if (mark_sensed) mark_sensed(slot, feeling);
+    mark_sensed(slot, feeling);
     char name[160];
     name_of(slot, name, sizeof(name));
     if (in_pack) {
         message_format(MSG_PSEUDO_ID, 0, "ザックの中の%s(%c)は%sという感じがする...", name, v.label, feeling_word(feeling));
     } else {
-        const char* where = equipment_slot_text ? equipment_slot_text(slot) : "";
+        const char* where = slot_long_name(slot);
         message_format(MSG_PSEUDO_ID, 0, "%s%s(%c)は%sという感じがする...", where, name, v.label, feeling_word(feeling));
     }
     squelch_check_slot(slot);
@@ -265,7 +261,7 @@ bool give_feeling(int slot, const carried_view& v, bool heavy, bool in_pack)
 void maybe_learn_by_wear(int slot, const carried_view& v)
 {
     if (v.fully_known || v.aware_flavoured || random_below(1000) != 0) return;
-    if (learn_by_wear) learn_by_wear(slot);
+    learn_by_wear(slot);
     player.pending_update |= PU_BONUS;
     player.pending_window |= PW_INVEN | PW_EQUIP;
 }
@@ -281,7 +277,7 @@ bool sense_equipment(bool heavy)
             else if (v.sensed) maybe_learn_by_wear(slot, v);
         } else if (marks_only(v.tval)) {
             if (!v.sensed) {
-                if (mark_sensed) mark_sensed(slot, 0);
+                mark_sensed(slot, 0);
             } else {
                 maybe_learn_by_wear(slot, v);
             }
@@ -326,7 +322,7 @@ int charging_count(int timeout, int per_item, int number)
 void pseudo_sense_items()
 {
     if (player.rest_count || player.confused) return;
-    if (!carried_object || !character_tables_ready()) return;
+    if (!character_tables_ready()) return;
     sense_chances chances{};
     const std::uint32_t flags = player_class().flags;
     if (!sensing_chances(flags, player.lev, &chances)) return;

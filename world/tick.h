@@ -63,9 +63,10 @@ void recharge_pack();
 void burn_light_fuel();
 
 // --- Carried objects as the tick sees them ------------------------------------------
-// The object code fills a view of the object in a carried slot (0-22 the
-// pack, 24 up the equipment). The pointers lead into the object's record and
-// are used only during the call that asked for them.
+// The object code (object/links.cpp, declared in object/inven.h) fills a
+// view of the object in a carried slot (0-22 the pack, 24 up the
+// equipment). The pointers lead into the object's record and are used only
+// during the call that asked for them.
 struct carried_view {
     std::uint8_t tval;
     std::int16_t number;          // stack size
@@ -78,13 +79,3 @@ struct carried_view {
     sense_facts facts;
     char label;                   // the slot's letter
 };
-// False for an empty slot (and while the object code is not installed).
-extern bool (*carried_object)(int slot, carried_view* out);
-// The object's full name for messages.
-extern void (*carried_name)(int slot, char* buf, int size);
-// How an equipment slot is described before an item's name in messages.
-extern const char* (*equipment_slot_text)(int slot);
-// Marks the object sensed and stores its feeling (0: marked only).
-extern void (*mark_sensed)(int slot, int feeling);
-// Learns everything about the object by long wear.
-extern void (*learn_by_wear)(int slot);

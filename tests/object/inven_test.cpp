@@ -20,7 +20,7 @@ struct InvenTest : ObjectFixture {
     }
     void TearDown() override
     {
-        remove_object_hooks();
+        remove_object_commands();
         ObjectFixture::TearDown();
     }
     static int carry(object_record o) { return pack_add(o); }

@@ -13,18 +13,7 @@ using object_test::ObjectFixture;
 
 namespace {
 
-struct LinksTest : ObjectFixture {
-    void SetUp() override
-    {
-        ObjectFixture::SetUp();
-        install_object_links();
-    }
-    void TearDown() override
-    {
-        remove_object_links();
-        ObjectFixture::TearDown();
-    }
-};
+struct LinksTest : ObjectFixture {};
 
 TEST_F(LinksTest, TickSeesAndSensesCarriedObjects)
 {

@@ -136,7 +136,8 @@ TEST_F(BonusTest, EquipmentResistancesOnlyPassTheCapFromOneSource)
 {
     worn_item a = item(45, 1), b = item(45, 1);
     a.resist[RES_FIRE] = a.resist_known[RES_FIRE] = 30;
-    b.resist[RES_FIRE] = 30; // not yet known to the player
+    b.resist[RES_FIRE] = 30;
+    b.known = false; // not yet known to the player
     wear(INVEN_LEFT, a);
     wear(INVEN_RIGHT, b);
     compute_bonuses();
@@ -185,7 +186,8 @@ TEST_F(BonusTest, TimedEffectsOnToHitArmourAndSpeed)
     compute_bonuses();
     EXPECT_EQ(player.to_ac, 25);
     EXPECT_EQ(player.shown_to_ac, 25);
-    worn[INVEN_ARM].to_ac = 12;
+    shield_item.to_ac = 12;
+    wear(INVEN_ARM, shield_item);
     compute_bonuses();
     EXPECT_EQ(player.to_ac, 27);
     player.shield = 0;
@@ -227,7 +229,8 @@ TEST_F(BonusTest, AHeavyWeaponLosesDiceBlowsAndToHit)
     EXPECT_TRUE(player.heavy_wield);
     EXPECT_STREQ(message_text(0), "こんな重い武器を装備しているのは大変だ。");
 
-    worn[INVEN_WIELD].weight = 50;
+    sword.weight = 50;
+    wear(INVEN_WIELD, sword);
     compute_bonuses();
     EXPECT_EQ(player.melee_dice, 2);
     EXPECT_EQ(player.melee_sides, 5);
@@ -246,15 +249,17 @@ TEST_F(BonusTest, AHeavyWeaponLosesDiceBlowsAndToHit)
 TEST_F(BonusTest, BlessedClassesDislikeEdges)
 {
     classes[0].flags = CLASSFLAG_BLESS_WEAPON;
-    wear(INVEN_WIELD, item(23, 50));
+    worn_item blade = item(23, 50);
+    wear(INVEN_WIELD, blade);
     compute_bonuses();
     EXPECT_TRUE(player.icky_wield);
     EXPECT_EQ(player.to_hit, -2);
-    worn[INVEN_WIELD].tval = 21;
+    worn_item club = item(21, 50);
+    wear(INVEN_WIELD, club);
     compute_bonuses();
     EXPECT_FALSE(player.icky_wield);
-    worn[INVEN_WIELD].tval = 23;
-    worn[INVEN_WIELD].flags[1] = OBJ2_BLESSED;
+    blade.flags[1] = OBJ2_BLESSED;
+    wear(INVEN_WIELD, blade);
     compute_bonuses();
     EXPECT_FALSE(player.icky_wield);
 }
@@ -314,8 +319,10 @@ TEST_F(BonusTest, LightRadiusFromTheLightAndItsFuel)
     }
     // Running with the reduced light option keeps one grid of light.
     set_option(opt::view_reduce_lite, true);
-    worn[INVEN_LIGHT].fuel = 1000;
-    worn[INVEN_LIGHT].flags[2] = OBJ3_LITE3;
+    worn_item lantern = item(39, 30);
+    lantern.fuel = 1000;
+    lantern.flags[2] = OBJ3_LITE3;
+    wear(INVEN_LIGHT, lantern);
     player.glow = false;
     player.running = true;
     compute_light_radius();
@@ -352,7 +359,8 @@ TEST_F(BonusTest, AbilitiesLeaveWithTheirItems)
     wear(INVEN_LIGHT, dark);
     compute_bonuses();
     EXPECT_EQ(player.stat_add[A_STR], 0);
-    worn[INVEN_LIGHT].fuel = 10;
+    dark.fuel = 10;
+    wear(INVEN_LIGHT, dark);
     compute_bonuses();
     EXPECT_EQ(player.stat_add[A_STR], 3);
     EXPECT_EQ(player.stat_effective[A_STR], 13);

@@ -274,14 +274,14 @@ TEST_F(DisplayTest, CharacterSheetShowsTheFormsPower)
 
 TEST_F(DisplayTest, TheEquipmentRowFollowsWhatIsWorn)
 {
-    worn[INVEN_WIELD] = item(23, 100); // a sword
-    worn[INVEN_BOW] = item(20, 30); // a bow
-    worn[INVEN_BOW].display_char = '}';
-    worn_here[INVEN_WIELD] = worn_here[INVEN_BOW] = true;
+    wear(INVEN_WIELD, item(23, 100)); // a sword
+    worn_item bow = item(20, 30);
+    bow.display_char = '}';
+    wear(INVEN_BOW, bow);
     player.pending_update |= PU_BONUS;
     flush_pending();
     EXPECT_EQ(row(7), "|}") << "a change of equipment redraws the row";
-    worn_here[INVEN_WIELD] = false;
+    take_off(INVEN_WIELD);
     player.pending_update |= PU_BONUS;
     flush_pending();
     EXPECT_EQ(row(7), " }");

@@ -67,7 +67,7 @@ struct MagicTest : ObjectFixture {
 
     void TearDown() override
     {
-        remove_object_hooks();
+        remove_object_commands();
         ObjectFixture::TearDown();
     }
 

@@ -18,41 +18,6 @@ namespace {
 using player_test::PlayerFixture;
 
 
-// Carried objects as the object code would show them.
-std::array<carried_view, INVEN_TOTAL> carried{};
-std::array<bool, INVEN_TOTAL> carried_here{};
-std::array<std::int16_t, INVEN_TOTAL> timeouts{};
-int learnt = 0;
-bool fake_carried(int slot, carried_view* out)
-{
-    if (!carried_here[slot]) return false;
-    *out = carried[slot];
-    out->timeout = &timeouts[slot];
-    return true;
-}
-void fake_name(int, char* buf, int size) { copy_bounded(buf, "試作品", static_cast<std::size_t>(size)); }
-const char* fake_slot_text(int) { return "手にしている"; }
-void fake_mark(int slot, int feeling)
-{
-    carried[slot].sensed = true;
-    carried[slot].feeling = static_cast<std::uint8_t>(feeling);
-}
-void fake_learn(int slot)
-{
-    carried[slot].fully_known = true;
-    learnt++;
-}
-void carry(int slot, int tval, int number = 1, int pval = 0)
-{
-    carried[slot] = carried_view{};
-    carried[slot].tval = static_cast<std::uint8_t>(tval);
-    carried[slot].number = static_cast<std::int16_t>(number);
-    carried[slot].pval = static_cast<std::int16_t>(pval);
-    carried[slot].facts.tval = tval;
-    carried[slot].label = static_cast<char>(slot >= INVEN_WIELD ? 'a' + slot - INVEN_WIELD : 'a' + slot);
-    carried_here[slot] = true;
-}
-
 struct TickTest : PlayerFixture {
     void SetUp() override
     {
@@ -66,24 +31,26 @@ struct TickTest : PlayerFixture {
         player.max_depth = 7;
         player.speed = 110;
         game_turn = 20;
-        learnt = 0;
-        carried_here.fill(false);
-        timeouts.fill(0);
-        carried_object = fake_carried;
-        carried_name = fake_name;
-        equipment_slot_text = fake_slot_text;
-        mark_sensed = fake_mark;
-        learn_by_wear = fake_learn;
         seed_complex(11);
     }
-    void TearDown() override
+    // A stack of an unknown object of a class in a carried slot (a pack
+    // slot or an equipment slot); pval is a charging stack's time per item.
+    object_record& carry(int slot, int tval, int number = 1, int pval = 0)
     {
-        carried_object = nullptr;
-        carried_name = nullptr;
-        equipment_slot_text = nullptr;
-        mark_sensed = nullptr;
-        learn_by_wear = nullptr;
-        PlayerFixture::TearDown();
+        worn_item w = player_test::item(tval, 0);
+        w.pval = static_cast<std::int16_t>(pval);
+        w.known = false;
+        wear(slot, w);
+        object_record& o = inventory[static_cast<std::size_t>(slot)];
+        o.number = static_cast<std::uint8_t>(number);
+        return o;
+    }
+    static bool sensed(int slot) { return inventory[static_cast<std::size_t>(slot)].ident & IDENT_SENSE; }
+    // The feeling sensing stored (0 for none).
+    static int feeling(int slot)
+    {
+        const int d = inventory[static_cast<std::size_t>(slot)].discount;
+        return d > FEELING_BASE ? d : 0;
     }
 };
 
@@ -226,8 +193,7 @@ TEST_F(TickTest, DayAndNightOnlyInTheTown)
 
 TEST_F(TickTest, LightFuelBurnsDownAndWaitsForSight)
 {
-    carry(INVEN_LIGHT, 39);
-    std::int16_t& fuel = timeouts[INVEN_LIGHT];
+    std::int16_t& fuel = carry(INVEN_LIGHT, 39).timeout;
     fuel = 101;
     world_tick();
     EXPECT_EQ(fuel, 100);
@@ -257,16 +223,16 @@ TEST_F(TickTest, LightFuelBurnsDownAndWaitsForSight)
 TEST_F(TickTest, ActivationsRechargeOnWornItemsButNotLights)
 {
     set_option(opt::display_recharge_msg, true);
-    carry(INVEN_NECK, 40);
-    carry(INVEN_LIGHT, 39);
-    timeouts[INVEN_NECK] = 2;
-    timeouts[INVEN_LIGHT] = 2;
+    std::int16_t& amulet = carry(INVEN_NECK, 40).timeout;
+    std::int16_t& light = carry(INVEN_LIGHT, 39).timeout;
+    amulet = 2;
+    light = 2;
     recharge_equipment();
-    EXPECT_EQ(timeouts[INVEN_NECK], 1);
-    EXPECT_EQ(timeouts[INVEN_LIGHT], 2);
+    EXPECT_EQ(amulet, 1);
+    EXPECT_EQ(light, 2);
     player.pending_window = 0;
     recharge_equipment();
-    EXPECT_EQ(timeouts[INVEN_NECK], 0);
+    EXPECT_EQ(amulet, 0);
     EXPECT_EQ(last_message(), "試作品(e)の魔力が回復した。");
     EXPECT_EQ(message_type_of(0), MSG_ITEM_RECHARGE);
     EXPECT_TRUE(player.pending_window & PW_EQUIP);
@@ -282,18 +248,20 @@ TEST_F(TickTest, ChargingStacksShareTheirTimeout)
     };
     const stack_case cases[] = {
         {66, 3, 10, 25, 22, nullptr},                                // all three still charging
-        {66, 3, 10, 11, 9, "試作品(a)のうちひとつの魔力が回復した。"}, // two charging, then one
-        {67, 1, 10, 1, 0, "試作品(a)の魔力が回復した。"},
-        {67, 2, 0, 3, 1, "試作品(a)のうちひとつの魔力が回復した。"}, // no time per item: each item counts as 1
+        // two charging, then one
+        {66, 3, 10, 11, 9, "3つの 試作品のタリスマン (1 本充填中)(a)のうちひとつの魔力が回復した。"},
+        {67, 1, 10, 1, 0, "試作品のロッド(a)の魔力が回復した。"},
+        // no time per item: each item counts as 1
+        {67, 2, 0, 3, 1, "2本の 試作品のロッド (充填中)(a)のうちひとつの魔力が回復した。"},
         {55, 1, 10, 5, 5, nullptr},                                  // not a charging kind
     };
     for (const stack_case& c : cases) {
         SCOPED_TRACE(c.timeout);
-        carry(0, c.tval, c.number, c.per_item);
-        timeouts[0] = static_cast<std::int16_t>(c.timeout);
+        std::int16_t& timeout = carry(0, c.tval, c.number, c.per_item).timeout;
+        timeout = static_cast<std::int16_t>(c.timeout);
         const int count = message_count();
         recharge_pack();
-        EXPECT_EQ(timeouts[0], c.timeout_after);
+        EXPECT_EQ(timeout, c.timeout_after);
         if (c.text) EXPECT_EQ(last_message(), c.text);
         else EXPECT_EQ(message_count(), count);
     }
@@ -303,34 +271,36 @@ TEST_F(TickTest, SensingByFeel)
 {
     classes[0].flags = CLASSFLAG_PSEUDO_ID4; // the best chances at level 50: 1 in 3 and 1 in 5
     player.lev = 50;
-    carry(INVEN_WIELD, 23);
-    carried[INVEN_WIELD].facts.cursed = true;
+    carry(INVEN_WIELD, 23).ident |= IDENT_CURSED;
     carry(INVEN_RIGHT, 45);                  // a ring is only marked
-    carry(3, 30);
-    carried[3].facts.to_ac = 4;
+    carry(3, 30).toac = 4;
     carry(4, 30);                            // plain armour gives no light feeling
 
-    for (int i = 0; i < 200 && !(carried[INVEN_WIELD].sensed && carried[3].sensed); i++) pseudo_sense_items();
-    EXPECT_EQ(carried[INVEN_WIELD].feeling, FEEL_CURSED);
-    EXPECT_TRUE(carried[INVEN_RIGHT].sensed);
-    EXPECT_EQ(carried[INVEN_RIGHT].feeling, FEEL_NONE);
-    EXPECT_EQ(carried[3].feeling, FEEL_GOOD);
-    EXPECT_FALSE(carried[4].sensed);
+    for (int i = 0; i < 200 && !(sensed(INVEN_WIELD) && sensed(3)); i++) pseudo_sense_items();
+    EXPECT_EQ(feeling(INVEN_WIELD), FEEL_CURSED);
+    EXPECT_TRUE(sensed(INVEN_RIGHT));
+    EXPECT_EQ(feeling(INVEN_RIGHT), FEEL_NONE);
+    EXPECT_EQ(feeling(3), FEEL_GOOD);
+    EXPECT_FALSE(sensed(4));
     bool worn_text = false, pack_text = false;
     for (int age = 0; age < message_count(); age++) {
         const std::string text = message_text(age);
-        if (text == "手にしている試作品(a)は呪われているという感じがする...") worn_text = true;
-        if (text == "ザックの中の試作品(d)は上質という感じがする...") pack_text = true;
+        // The item is marked before it is named: its name shows the feeling.
+        if (text == "打撃用に装備している試作品 (0d0) {呪われている}(a)は呪われているという感じがする...") worn_text = true;
+        if (text == "ザックの中の試作品 {上質}(d)は上質という感じがする...") pack_text = true;
     }
     EXPECT_TRUE(worn_text);
     EXPECT_TRUE(pack_text);
 
     // Heavy sensing names the average too; a sensed item is later learnt by wear.
     classes[0].flags = CLASSFLAG_PSEUDO_ID4 | CLASSFLAG_PSEUDO_ID_HEAVY;
-    for (int i = 0; i < 200 && !carried[4].sensed; i++) pseudo_sense_items();
-    EXPECT_EQ(carried[4].feeling, FEEL_AVERAGE);
-    for (int i = 0; i < 20000 && !learnt; i++) pseudo_sense_items();
-    EXPECT_GT(learnt, 0);
+    for (int i = 0; i < 200 && !sensed(4); i++) pseudo_sense_items();
+    EXPECT_EQ(feeling(4), FEEL_AVERAGE);
+    // Only worn items are learnt by wear.
+    auto learnt = [] { return object_is_known(inventory[INVEN_WIELD]) || object_is_known(inventory[INVEN_RIGHT]); };
+    for (int i = 0; i < 20000 && !learnt(); i++) pseudo_sense_items();
+    EXPECT_TRUE(learnt());
+    EXPECT_FALSE(object_is_known(inventory[3]));
 
     // Nothing while resting or confused.
     carry(5, 31);
@@ -339,7 +309,7 @@ TEST_F(TickTest, SensingByFeel)
     player.rest_count = 0;
     player.confused = 10;
     for (int i = 0; i < 200; i++) pseudo_sense_items();
-    EXPECT_FALSE(carried[5].sensed);
+    EXPECT_FALSE(sensed(5));
 }
 
 TEST_F(TickTest, RecallMovesBetweenTownAndDepths)

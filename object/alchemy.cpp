@@ -174,10 +174,8 @@ void show_known_recipes() { show_text_lines(known_recipe_lines(), "既知の錬�
 void mix_potions()
 {
     int first = 0, second = 0;
-    item_filter_test = is_potion;
-    if (!choose_item(&first, "どの薬を混ぜますか? ", "混ぜる薬がない。", USE_INVEN | USE_FLOOR)) return;
-    item_filter_test = is_potion;
-    if (!choose_item(&second, "どの薬と混ぜますか? ", "混ぜる薬がない。", USE_INVEN | USE_FLOOR)) return;
+    if (!choose_item(&first, "どの薬を混ぜますか? ", "混ぜる薬がない。", USE_INVEN | USE_FLOOR, is_potion)) return;
+    if (!choose_item(&second, "どの薬と混ぜますか? ", "混ぜる薬がない。", USE_INVEN | USE_FLOOR, is_potion)) return;
     const object_record a = *chosen_object(first), b = *chosen_object(second);
     if (a.sval == b.sval) {
         message_print(MSG_FAIL, 0, "同じ種類の薬は混ぜられない！");

@@ -17,11 +17,12 @@
 #include "world/cave.h"
 
 int item_filter_tval = 0;
-bool (*item_filter_test)(const object_record& o) = nullptr;
 bool item_show_all = false;
 
 namespace {
 
+// The test of the prompt in progress (its caller's), nullptr between prompts.
+item_test prompt_test = nullptr;
 bool last_prompt_in_equipment = false;
 
 std::vector<int> floor_pile()
@@ -160,7 +161,7 @@ bool item_passes_filter(const object_record& o)
     if (!o.kind || o.tval == TV_GOLD) return false;
     if (item_show_all) return true;
     if (item_filter_tval && o.tval != item_filter_tval) return false;
-    if (item_filter_test && !item_filter_test(o)) return false;
+    if (prompt_test && !prompt_test(o)) return false;
     return true;
 }
 
@@ -172,8 +173,9 @@ object_record* chosen_object(int choice)
     return nullptr;
 }
 
-bool choose_item(int* out, const char* prompt, const char* none_text, int mode)
+bool choose_item(int* out, const char* prompt, const char* none_text, int mode, item_test test)
 {
+    prompt_test = test;
     const bool use_equip = mode & USE_EQUIP, use_inven = mode & USE_INVEN, use_floor = mode & USE_FLOOR;
     int i1 = 0, i2 = -1, e1 = INVEN_WIELD, e2 = INVEN_WIELD - 1;
     if (use_inven) passing_range(0, INVEN_PACK - 1, &i1, &i2);
@@ -183,7 +185,7 @@ bool choose_item(int* out, const char* prompt, const char* none_text, int mode)
     bool done = false, chosen = false;
     auto finish = [&]() {
         item_filter_tval = 0;
-        item_filter_test = nullptr;
+        prompt_test = nullptr;
         player.item_menu_shown = false;
         player.pending_window |= PW_INVEN | PW_EQUIP;
         print_at(TERM_WHITE, "", 0, 0);

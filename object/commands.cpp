@@ -59,8 +59,7 @@ bool is_torch(const object_record& o) { return o.tval == TV_LIGHT && o.sval == 0
 void refuel_lantern()
 {
     int choice = 0;
-    item_filter_test = is_flask_or_fuelled_lantern;
-    if (!choose_item(&choice, "どこから油を注ぎますか? ", "油がない。", USE_INVEN | USE_FLOOR)) return;
+    if (!choose_item(&choice, "どこから油を注ぎますか? ", "油がない。", USE_INVEN | USE_FLOOR, is_flask_or_fuelled_lantern)) return;
     object_record& src = choice_object(choice);
     object_record& lamp = inventory[INVEN_LIGHT];
     player.action_cost = 50;
@@ -90,8 +89,7 @@ void refuel_lantern()
 void refuel_torch()
 {
     int choice = 0;
-    item_filter_test = is_torch;
-    if (!choose_item(&choice, "どの松明で明かりを強めますか? ", "他に松明がない。", USE_INVEN | USE_FLOOR)) return;
+    if (!choose_item(&choice, "どの松明で明かりを強めますか? ", "他に松明がない。", USE_INVEN | USE_FLOOR, is_torch)) return;
     object_record& src = choice_object(choice);
     object_record& torch = inventory[INVEN_LIGHT];
     player.action_cost = 50;
@@ -271,9 +269,8 @@ void pick_up_pile(bool pickup)
     if (!option_on(opt::easy_floor) || (!seen_only && !choosable)) return;
     if (pickup && choosable) {
         for (;;) {
-            item_filter_test = fits_pack;
             int choice = 0;
-            if (!choose_item(&choice, "どのアイテムを拾いますか? ", nullptr, USE_FLOOR)) break;
+            if (!choose_item(&choice, "どのアイテムを拾いますか? ", nullptr, USE_FLOOR, fits_pack)) break;
             if (choice < 0) pick_up_one(-choice);
         }
         return;
@@ -293,8 +290,7 @@ void pick_up_pile(bool pickup)
 void do_cmd_wield()
 {
     int choice = 0;
-    item_filter_test = wearable;
-    if (!choose_item(&choice, "どれを装備しますか? ", "装備可能なアイテムがない。", USE_INVEN | USE_FLOOR)) return;
+    if (!choose_item(&choice, "どれを装備しますか? ", "装備可能なアイテムがない。", USE_INVEN | USE_FLOOR, wearable)) return;
     object_record item = choice_object(choice);
     const int slot = slot_for_object(item);
     if (slot < INVEN_WIELD) return;

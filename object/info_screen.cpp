@@ -178,8 +178,7 @@ void item_detail_window()
 void inspect_command()
 {
     int choice = 0;
-    item_filter_test = inspectable;
-    if (!choose_item(&choice, "どのアイテムを調べますか? ", "調べられるアイテムがない。", USE_EQUIP | USE_INVEN | USE_FLOOR))
+    if (!choose_item(&choice, "どのアイテムを調べますか? ", "調べられるアイテムがない。", USE_EQUIP | USE_INVEN | USE_FLOOR, inspectable))
         return;
     const object_record* o = chosen_object(choice);
     if (!o || !o->kind) return;

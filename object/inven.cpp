@@ -189,9 +189,8 @@ int slot_for_object(const object_record& o)
     if (rc && !lc) return INVEN_LEFT;
     if (lc && !rc) return INVEN_RIGHT;
     if (object_is_known(l) && object_is_known(r) && l.sval == r.sval) return weaker_ring();
-    item_filter_test = is_ring;
     int choice = 0;
-    if (!choose_item(&choice, "どの指輪と取り替えますか? ", nullptr, USE_EQUIP)) {
+    if (!choose_item(&choice, "どの指輪と取り替えますか? ", nullptr, USE_EQUIP, is_ring)) {
         msg_print("おっと.");
         return -1;
     }

@@ -57,16 +57,18 @@ void mark_sensed(int slot, int feeling);
 // Learns everything about the object by long wear.
 void learn_by_wear(int slot);
 
-// The item prompt's filter, cleared whenever a prompt ends.
+// The item prompt's filter, cleared whenever a prompt ends: a class, and
+// the test a prompt's caller passes (below).
 extern int item_filter_tval;
-extern bool (*item_filter_test)(const object_record& o);
 extern bool item_show_all;
+using item_test = bool (*)(const object_record& o);
 inline constexpr int USE_EQUIP = 1, USE_INVEN = 2, USE_FLOOR = 4, USE_SQUELCH = 16, USE_UPPER = 32;
 inline constexpr int ITEM_ALL_SQUELCH = 101;
 bool item_passes_filter(const object_record& o);
 // The item prompt: true with the slot (0-36), -o_idx for a floor object, 101
-// for every auto-destroy object or slot + 100 (USE_UPPER).
-bool choose_item(int* out, const char* prompt, const char* none_text, int mode);
+// for every auto-destroy object or slot + 100 (USE_UPPER). Only the objects
+// that pass `test` (when given) are offered, for the length of the prompt.
+bool choose_item(int* out, const char* prompt, const char* none_text, int mode, item_test test = nullptr);
 // The next prompt opens on the pack, not on the list the last one ended in
 // (a new game).
 void forget_item_prompt();

@@ -178,9 +178,8 @@ bool is_usable(const object_record& o)
 
 bool choose(chosen* out, bool (*filter)(const object_record&), const char* prompt, const char* none, int mode)
 {
-    item_filter_test = filter;
     int choice = 0;
-    if (!choose_item(&choice, prompt, none, mode)) return false;
+    if (!choose_item(&choice, prompt, none, mode, filter)) return false;
     out->choice = choice;
     out->before = *chosen_object(choice);
     return true;

@@ -211,12 +211,11 @@ void cast_command()
     const object_record* o = nullptr;
     bool always_ask_power = false;
     if (class_uses_books()) {
-        item_filter_test = music ? book_or_instrument_item : usable_book_item;
         int mode = USE_INVEN | USE_FLOOR | (music ? USE_EQUIP : 0);
         if (option_on(opt::spellbook_menu) && class_has(CLASSFLAG_SUB_SPELLS)) mode |= USE_UPPER;
         int choice = 0;
         if (!choose_item(&choice, music ? "どの呪文書/楽器を使いますか? " : "どの呪文書を使いますか? ",
-                         music ? "呪文書/楽器がない。" : "呪文書がない！", mode))
+                         music ? "呪文書/楽器がない。" : "呪文書がない！", mode, music ? book_or_instrument_item : usable_book_item))
             return;
         if (choice >= 100) {
             always_ask_power = true;

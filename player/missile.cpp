@@ -328,8 +328,7 @@ void fire_command()
         return;
     }
     int choice = 0;
-    item_filter_test = is_missile;
-    if (!choose_item(&choice, "どれを撃ちますか? ", "発射されるアイテムがありません。", USE_INVEN | USE_FLOOR)) return;
+    if (!choose_item(&choice, "どれを撃ちますか? ", "発射されるアイテムがありません。", USE_INVEN | USE_FLOOR, is_missile)) return;
     const object_record* picked = chosen_object(choice);
     if (!picked || !is_missile(*picked)) return;
     int dir = 0;

@@ -129,18 +129,18 @@ void browse_command()
     const bool books = class_uses_books(), music = player_has_class_flag(CLASSFLAG_MUSIC);
     const char* prompt = "どの本を読みますか? ";
     const char* none = "読める本がない。";
-    item_filter_test = usable_book_item;
+    item_test readable = usable_book_item;
     if (books && music) {
         prompt = "どの本や楽器を読みますか? ";
         none = "読める本や楽器がない。";
-        item_filter_test = book_or_instrument_item;
+        readable = book_or_instrument_item;
     } else if (music) {
         prompt = "どの楽器を読みますか? ";
         none = "読める楽器がない。";
-        item_filter_test = instrument_item;
+        readable = instrument_item;
     }
     int choice = 0;
-    if (!choose_item(&choice, prompt, none, USE_INVEN | USE_EQUIP | USE_FLOOR)) return;
+    if (!choose_item(&choice, prompt, none, USE_INVEN | USE_EQUIP | USE_FLOOR, readable)) return;
     const object_record* o = chosen_object(choice);
     if (!o) return;
     player.pending_window |= PW_OBJECT;
@@ -200,9 +200,8 @@ void study_command()
         message_print(MSG_FAIL, 0, "新しい呪文を覚えることはできない！");
         return;
     }
-    item_filter_test = usable_book_item;
     int choice = 0;
-    if (!choose_item(&choice, "どの本から学びますか? ", "読める本がない。", USE_INVEN | USE_FLOOR)) return;
+    if (!choose_item(&choice, "どの本から学びますか? ", "読める本がない。", USE_INVEN | USE_FLOOR, usable_book_item)) return;
     const object_record* o = chosen_object(choice);
     if (!o) return;
     player.pending_window |= PW_OBJECT;

@@ -332,10 +332,9 @@ void sale_reaction(std::int64_t price, std::int64_t value, std::int64_t guess)
 void sell_or_drop()
 {
     const bool home = in_home();
-    item_filter_test = current_building_accepts;
     int slot;
     if (!choose_item(&slot, home ? "どのアイテムを置きますか? " : "どのアイテムを売りますか? ",
-                     home ? "置けるアイテムを持っていません。" : "欲しい物がないですねえ。", USE_EQUIP | USE_INVEN))
+                     home ? "置けるアイテムを持っていません。" : "欲しい物がないですねえ。", USE_EQUIP | USE_INVEN, current_building_accepts))
         return;
     if (slot < 0 || slot >= INVEN_TOTAL) return;
     object_record& o = inventory[static_cast<std::size_t>(slot)];

@@ -71,7 +71,7 @@ void reset_level()
     breeder_count = 0;
     shimmer_pending = monsters_new = monsters_detected = false;
     last_placed = {};
-    alloc_race_filter = nullptr;
+    set_alloc_filter(nullptr);
     summon_kin_symbol = 0;
     forget_merged_uniques();
     init_monster_memory();
@@ -91,10 +91,8 @@ void reset_character()
     recount_inventory();
     forget_item_prompt();
     clear_item_window();
-    item_filter_test = nullptr;
     item_filter_tval = 0;
     item_show_all = false;
-    equipment_source = nullptr;
     options_reset();
     reset_squelch_settings();
     recipe_table.fill(recipe_entry{});

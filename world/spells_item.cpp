@@ -226,9 +226,9 @@ void enchant_failed()
 
 bool enchant_prompt(int tohit_n, int toac_n)
 {
-    item_filter_test = toac_n ? armour_filter : weapon_filter;
     int choice;
-    if (!choose_item(&choice, "どのアイテムを強化しますか? ", "強化できるアイテムがない。", USE_EQUIP | USE_INVEN | USE_FLOOR))
+    if (!choose_item(&choice, "どのアイテムを強化しますか? ", "強化できるアイテムがない。", USE_EQUIP | USE_INVEN | USE_FLOOR,
+                     toac_n ? armour_filter : weapon_filter))
         return false;
     object_record& o = *chosen_object(choice);
     char name[160];
@@ -273,10 +273,9 @@ bool brand_filter(const object_record& o)
 bool brand_object(int tval_wanted, int ego, int extra)
 {
     wanted_brand_tval = tval_wanted;
-    item_filter_test = brand_filter;
     int choice;
     if (!choose_item(&choice, "どの武器に魔法の属性を付与しますか? ", "属性を付与できる武器がない。",
-                     USE_EQUIP | USE_INVEN | USE_FLOOR))
+                     USE_EQUIP | USE_INVEN | USE_FLOOR, brand_filter))
         return false;
     object_record& o = *chosen_object(choice);
     const bool ammo = is_ammo(o.tval);
@@ -337,9 +336,8 @@ void identify_object(int choice)
 
 bool identify_one()
 {
-    item_filter_test = not_known;
     int choice;
-    if (!choose_item(&choice, "どのアイテムを鑑定しますか? ", "鑑定できるアイテムがない。", USE_EQUIP | USE_INVEN | USE_FLOOR))
+    if (!choose_item(&choice, "どのアイテムを鑑定しますか? ", "鑑定できるアイテムがない。", USE_EQUIP | USE_INVEN | USE_FLOOR, not_known))
         return false;
     identify_object(choice);
     return true;
@@ -347,9 +345,8 @@ bool identify_one()
 
 bool identify_one_fully()
 {
-    item_filter_test = not_fully_known;
     int choice;
-    if (!choose_item(&choice, "完全に*鑑定*したいアイテム?", "鑑定すべきアイテムがない。", USE_EQUIP | USE_INVEN | USE_FLOOR))
+    if (!choose_item(&choice, "完全に*鑑定*したいアイテム?", "鑑定すべきアイテムがない。", USE_EQUIP | USE_INVEN | USE_FLOOR, not_fully_known))
         return false;
     object_record& o = *chosen_object(choice);
     o.ident |= IDENT_MENTAL;
@@ -383,10 +380,9 @@ bool hyperchargeable(const object_record& o)
 
 bool recharge_item(int power)
 {
-    item_filter_test = chargeable;
     int choice;
     if (!choose_item(&choice, "どのアイテムに魔力を充填しますか? ", "魔力を充填すべきアイテムがない。",
-                     USE_INVEN | USE_FLOOR))
+                     USE_INVEN | USE_FLOOR, chargeable))
         return false;
     object_record& o = *chosen_object(choice);
     const int level = kind_of(o).level;
@@ -414,9 +410,8 @@ bool recharge_item(int power)
 
 bool hypercharge_item()
 {
-    item_filter_test = hyperchargeable;
     int choice;
-    if (!choose_item(&choice, "どのアイテムを高速充填しますか? ", "高速充填できるアイテムがない。", USE_INVEN | USE_FLOOR))
+    if (!choose_item(&choice, "どのアイテムを高速充填しますか? ", "高速充填できるアイテムがない。", USE_INVEN | USE_FLOOR, hyperchargeable))
         return false;
     object_record& o = *chosen_object(choice);
     if (o.number > 1) {

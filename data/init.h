@@ -85,8 +85,8 @@ void bind_edit_file(const edit_file_step& step);
 int run_edit_file_step(const edit_file_step& step);
 
 // The same without quitting: returns 0, or the load's error with its quit
-// message in quit_text (a parse error has been reported through the message
-// hooks first). On failure the file's globals are left empty.
+// message in quit_text (a parse error has been reported through the info
+// message hooks of data/info.h first). On failure the file's globals are left empty.
 int try_edit_file_step(const edit_file_step& step, cache_mode mode, char* quit_text,
                        std::size_t quit_size);
 

@@ -57,14 +57,13 @@ struct placed_monster {
 };
 extern placed_monster last_placed;
 
-// Sizes the list from the limits, builds the race allocation table (no
-// town race ends the program) and installs the hooks through which the
-// character, map and target code ask about monsters. Once at start-up,
-// after the edit files are loaded.
+// Resets the races' glyphs, sizes the list from the limits and the memory
+// from the edit files, and builds the race allocation table (no town race
+// ends the program). Once at start-up, after the edit files are loaded.
 void init_monsters();
 // Shows every race in its own colour and character again (start-up, and
-// when the preference files' glyphs are reset); R: preference lines change
-// them through the hook init_monsters installs.
+// when the preference files' glyphs are reset); R: preference lines then
+// change them.
 void reset_monster_visuals();
 // Sizes (and empties) the list from the limits alone.
 void init_monster_list();

@@ -1,6 +1,6 @@
 // The inventory commands (wield, take off, drop, destroy, inscribe,
 // uninscribe, refuel, the pack and equipment lists), picking up the pile
-// underfoot, and entering them with the object code's hooks.
+// underfoot, and entering them into the command table.
 #include <algorithm>
 #include <cstring>
 

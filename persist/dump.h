@@ -24,7 +24,7 @@ void do_cmd_html_screen_dump();
 // After a death: "画面を保存しますか？", and the HTML dump when the answer is yes.
 void offer_death_screen_dump();
 
-// Installs the "(" and ")" commands and the character sheet's dump hook.
+// Enters the "(" and ")" commands.
 void register_dump_commands();
 
 // Set while the emergency save writes the game (the savefile keeps it).

@@ -4,7 +4,7 @@
 #pragma once
 
 // Builds the view table, sizes the trap list, resets the terrain and trap
-// glyphs, installs their preference hook and enters the commands.
+// glyphs and enters the commands.
 void register_world_commands();
 
 // The commands.

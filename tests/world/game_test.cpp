@@ -91,10 +91,12 @@ TEST_F(LoopTest, HasteActsEveryFiveTurnsSlownessEveryTwenty)
 {
     std::vector<int> t = run(1, 4);
     EXPECT_EQ(player.speed, 120);
+    ASSERT_EQ(t.size(), 4u);
     for (std::size_t i = 1; i < t.size(); i++) EXPECT_EQ(t[i] - t[i - 1], 5);
     act_turns.clear();
     t = run(-1, 3);
     EXPECT_EQ(player.speed, 100);
+    ASSERT_EQ(t.size(), 3u);
     for (std::size_t i = 1; i < t.size(); i++) EXPECT_EQ(t[i] - t[i - 1], 20);
 }
 

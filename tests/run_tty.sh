@@ -26,8 +26,19 @@ libdir=$3
 tmp=$(mktemp -d)
 sock="dd-tty-$$"
 cleanup() {
+  status=$?
   tmux -L "$sock" kill-server 2>/dev/null || true
-  rm -rf "$tmp"
+  # Closing the terminal hangs the game up, and a living game saves before it
+  # ends: let it finish (up to 5 s) so its last files do not race the removal.
+  if [ -s "$tmp/pid" ]; then
+    n=0
+    while kill -0 "$(cat "$tmp/pid")" 2>/dev/null && [ $n -lt 100 ]; do
+      sleep 0.05
+      n=$((n + 1))
+    done
+  fi
+  rm -rf "$tmp" 2>/dev/null || { sleep 0.2; rm -rf "$tmp" 2>/dev/null; } || true
+  exit $status
 }
 trap cleanup EXIT
 cp -Rp "$libdir" "$tmp/lib"

@@ -220,13 +220,19 @@ bool pack_has_room(const object_record& o)
     return false;
 }
 
+object_record loose_copy(const object_record& o)
+{
+    object_record c = o;
+    c.next_o_idx = 0;
+    c.held_m_idx = 0;
+    c.pos_y = c.pos_x = 0;
+    c.marked = 0;
+    return c;
+}
+
 int pack_add(const object_record& o)
 {
-    object_record copy = o;
-    copy.next_o_idx = 0;
-    copy.held_m_idx = 0;
-    copy.pos_y = copy.pos_x = 0;
-    copy.marked = 0;
+    object_record copy = loose_copy(o);
     for (int i = 0; i < INVEN_PACK; i++) {
         object_record& q = inventory[static_cast<std::size_t>(i)];
         if (q.kind && objects_stack(q, copy)) {

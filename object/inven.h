@@ -22,6 +22,9 @@ int slot_for_object(const object_record& o);
 int last_worn_slot();
 
 bool pack_has_room(const object_record& o);
+// A copy of an object fit for the pack or a building: no list links, no
+// holder, no grid and no map mark.
+object_record loose_copy(const object_record& o);
 int pack_add(const object_record& o);
 void pack_change_number(int slot, int amount);
 void pack_remove_empty(int slot);

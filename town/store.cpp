@@ -10,6 +10,7 @@
 #include "data/flag_names.h"
 #include "data/limits.h"
 #include "data/player_info.h"
+#include "object/inven.h"
 #include "player/player.h"
 #include "player/tables.h"
 #include "ui/message.h"
@@ -178,17 +179,6 @@ int insert_ordered(building_record& s, const object_record& o, Before before)
     s.stock[static_cast<std::size_t>(slot)] = o;
     s.stock_count++;
     return slot;
-}
-
-// A copy fit for a building: no links, no grid, no map mark.
-object_record loose_copy(const object_record& o)
-{
-    object_record c = o;
-    c.next_o_idx = 0;
-    c.held_m_idx = 0;
-    c.pos_y = c.pos_x = 0;
-    c.marked = 0;
-    return c;
 }
 
 // Removes part of a random stack (turnover).

@@ -172,7 +172,9 @@ int add_monster_at(int y, int x, const monster_record& record)
 
 namespace {
 
-// The bookkeeping on the race and unique records when a monster leaves.
+// The bookkeeping on the race and unique records when a monster leaves. A
+// living unique goes back to the pool; a killed one keeps the depth it died
+// on, which the character dump names.
 void release_monster(const monster_record& m)
 {
     if (!monster_info || m.r_idx >= monster_head.record_count) return;
@@ -180,7 +182,8 @@ void release_monster(const monster_record& m)
     if (race.live_count) race.live_count--;
     if (m.u_idx && unique_info && m.u_idx < unique_head.record_count) {
         unique_entry& u = unique_info[m.u_idx];
-        if (u.live_depth >= 0 && !u.unique_dead) race.uniques_left++;
+        if (u.unique_dead) return;
+        if (u.live_depth >= 0) race.uniques_left++;
         u.live_depth = -1;
     }
 }

@@ -67,7 +67,8 @@ void sheet_rows(std::FILE* f, int mode)
 }
 
 // "%-46s" lines for every killed unique the player knows of (every one with
-// cheat_know), with the depth it belongs to; the number written.
+// cheat_know), with the depth it was killed on (its own level for a death
+// recorded before that depth was kept); the number written.
 int dump_killed_uniques(std::FILE* f)
 {
     if (!unique_info || !unique_memory) return 0;
@@ -78,12 +79,13 @@ int dump_killed_uniques(std::FILE* f)
         const monster_memory& mem = unique_memory[u];
         if (!option_on(opt::cheat_know) && !mem.sights && !mem.kills_total && !mem.kills_this_life) continue;
         std::fprintf(f, "%-46s", info_name(unique_head, e.display_name ? e.display_name : e.name));
-        if (e.level == 0)
+        const int depth = e.live_depth >= 0 ? e.live_depth : e.level;
+        if (depth == 0)
             std::fprintf(f, "を町で倒した。\n");
         else if (option_on(opt::depth_in_feet))
-            std::fprintf(f, "を地下 %d フィートで倒した。\n", e.level * 50);
+            std::fprintf(f, "を地下 %d フィートで倒した。\n", depth * 50);
         else
-            std::fprintf(f, "を地下 %d 階で倒した。\n", e.level);
+            std::fprintf(f, "を地下 %d 階で倒した。\n", depth);
         n++;
     }
     return n;

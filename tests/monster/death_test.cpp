@@ -285,6 +285,23 @@ TEST_F(DeathTest, QuestKillsOpenStairsAnnounceGuildQuestsAndWinTheGame)
     quest_head.record_count = saved_count;
 }
 
+TEST_F(DeathTest, AKilledUniqueKeepsTheDepthItDiedOn)
+{
+    player.depth = 7;
+    int m = support::put_monster(6, 2, 2, PLACE_NORMAL);
+    ASSERT_NE(m, 0);
+    ASSERT_EQ(monster_list[m].u_idx, 1);
+    ASSERT_EQ(unique_info[1].live_depth, 7);
+    monster_list[m].hp = 1;
+    ASSERT_TRUE(damage_monster(m, 5, nullptr, nullptr));
+    EXPECT_TRUE(unique_info[1].unique_dead);
+    EXPECT_EQ(unique_info[1].live_depth, 7) << "the depth of its death stays for the character dump";
+    EXPECT_EQ(monster_info[6].uniques_left, 0) << "a dead unique never goes back to the pool";
+    EXPECT_FALSE(spawn_one_monster(3, 3, 6, 0, false, PLACE_NORMAL));
+    wipe_monsters();
+    EXPECT_EQ(unique_info[1].live_depth, 7);
+}
+
 TEST_F(DeathTest, LevelFormsChangeOnNewLevelsOnlyAndAngelsHalveGoodKills)
 {
     p_race_entry races[1]{};

@@ -220,10 +220,15 @@ TEST_F(DumpTest, KilledUniquesTheCharacterKnowsOfAreListedAndCounted)
     static char names[] = "\0Rat King\0Ghoul Lord\0Hidden One\0Alive";
     std::array<unique_entry, 5> uniques{};
     const std::uint32_t offsets[] = {0, 1, 10, 21, 32};
+    // Each is listed at the depth it was killed on: the Rat King in the
+    // town, the Ghoul Lord above its own level; the Hidden One's death came
+    // from a savefile that kept no depth for it, so its own level stands.
     const int levels[] = {0, 0, 12, 30, 5};
+    const int died_at[] = {-1, 0, 9, -1, -1};
     for (int u = 1; u < 5; u++) {
         uniques[u].name = uniques[u].display_name = offsets[u];
         uniques[u].level = static_cast<std::uint8_t>(levels[u]);
+        uniques[u].live_depth = static_cast<std::int16_t>(died_at[u]);
         uniques[u].unique_dead = u < 4;
     }
     unique_entry* saved = unique_info;
@@ -247,12 +252,12 @@ TEST_F(DumpTest, KilledUniquesTheCharacterKnowsOfAreListedAndCounted)
         std::string listed;
     } cases[] = {
         {false, false,
-         line("Rat King", "を町で倒した。") + line("Ghoul Lord", "を地下 12 階で倒した。") + "倒したユニークの数: 2\n"},
+         line("Rat King", "を町で倒した。") + line("Ghoul Lord", "を地下 9 階で倒した。") + "倒したユニークの数: 2\n"},
         {true, false,
-         line("Rat King", "を町で倒した。") + line("Ghoul Lord", "を地下 12 階で倒した。") +
+         line("Rat King", "を町で倒した。") + line("Ghoul Lord", "を地下 9 階で倒した。") +
              line("Hidden One", "を地下 30 階で倒した。") + "倒したユニークの数: 3\n"},
         {false, true,
-         line("Rat King", "を町で倒した。") + line("Ghoul Lord", "を地下 600 フィートで倒した。") +
+         line("Rat King", "を町で倒した。") + line("Ghoul Lord", "を地下 450 フィートで倒した。") +
              "倒したユニークの数: 2\n"},
     };
     for (const auto& c : cases) {

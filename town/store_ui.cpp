@@ -506,6 +506,9 @@ void settle_overflow()
         home_carry(o);
         pack_change_number(INVEN_PACK, -o.number);
         pack_remove_empty(INVEN_PACK);
+        // The pack changed after this command's pending work was done: do
+        // it again so the bonuses and the windows show the pack as it is.
+        flush_pending();
         display_store_items();
         return;
     }

@@ -29,7 +29,10 @@ int GameFixture::extra(int code, int value)
 {
     if (code != TERM_XTRA_EVENT) return 0;
     events++;
-    if (value && capture_wait && ++waits == capture_wait) captured = screen_rows();
+    if (value && capture_wait && ++waits == capture_wait) {
+        captured = screen_rows();
+        if (wait_probe) wait_probe();
+    }
     if (value && !bursts.empty()) {
         press_bytes(bursts.front().c_str());
         bursts.pop_front();
@@ -58,6 +61,7 @@ void GameFixture::SetUp()
     bursts.clear();
     captured.clear();
     capture_wait = waits = 0;
+    wait_probe = nullptr;
     pending_keys = nullptr;
     flush_requested = read_raw = read_poll = awaiting_command = in_macro = in_special = false;
     character_ready = true; // messages are logged
@@ -76,6 +80,7 @@ void GameFixture::TearDown()
     character_ready = false;
     input_closed = false;
     screen_busy = 0;
+    wait_probe = nullptr;
 }
 
 void GameFixture::keys(const char* text)
@@ -99,11 +104,12 @@ void GameFixture::burst(const char* text)
     bursts.emplace_back(bytes);
 }
 
-void GameFixture::capture_at_wait(int n)
+void GameFixture::capture_at_wait(int n, std::function<void()> probe)
 {
     captured.clear();
     waits = 0;
     capture_wait = n;
+    wait_probe = std::move(probe);
 }
 
 std::string GameFixture::row(int y)

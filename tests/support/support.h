@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ struct GameFixture : ::testing::Test {
     // The screen as it stood at the wait chosen by capture_at_wait.
     static inline std::vector<std::string> captured;
     static inline int capture_wait = 0, waits = 0;
+    static inline std::function<void()> wait_probe;
 
     static int extra(int code, int value);
     void SetUp() override;
@@ -53,8 +55,9 @@ struct GameFixture : ::testing::Test {
     // Keys (in text form) that arrive the next time the game waits.
     static void burst(const char* text);
     // Takes the whole screen into `captured` when the game waits for the
-    // n-th time from now (before the burst for that wait arrives).
-    static void capture_at_wait(int n);
+    // n-th time from now (before the burst for that wait arrives), and runs
+    // `probe` there when one is given, to look at the game while it waits.
+    static void capture_at_wait(int n, std::function<void()> probe = {});
 
     // Row y of the screen as Shift-JIS bytes, trailing blanks removed.
     static std::string row(int y);

@@ -193,6 +193,37 @@ TEST_F(StoreScreenTest, TheHomeStoresTwoPagesAndGivesThemBack)
     EXPECT_TRUE(said("我が家にはもう置く場所がない。", 12));
 }
 
+TEST_F(StoreScreenTest, WhatOverflowsInTheHomeIsStoredAndThePackBroughtUpToDate)
+{
+    stand_at(STORE_HOME);
+    for (int i = 0; i < INVEN_PACK; i++) {
+        object_record o = priced(TV_SWORD, 0, 10 + i);
+        o.toac = static_cast<std::int16_t>(i);
+        pack_add(o);
+    }
+    pack_add(priced(TV_BOOTS, 1, 10));
+    ASSERT_TRUE(inventory[INVEN_PACK].kind) << "the pack is over full";
+    flush_pending();
+    const int boots = kind(TV_BOOTS, 1);
+
+    // At the wait after the first command the boots are in the home, and
+    // the bonuses and the pack's notices have been worked out again.
+    std::uint32_t update = 0, notice = 0;
+    int stocked = 0;
+    capture_at_wait(2, [&] {
+        update = player.pending_update;
+        notice = player.pending_notice;
+        stocked = buildings[STORE_HOME].stock_count;
+    });
+    visit({"Z", "\e"});
+    EXPECT_EQ(stocked, 1);
+    EXPECT_EQ(buildings[STORE_HOME].stock[0].kind, boots);
+    EXPECT_FALSE(inventory[INVEN_PACK].kind);
+    EXPECT_TRUE(said("ザックからアイテムがあふれてしまった！", 12));
+    EXPECT_EQ(update & PU_BONUS, 0u) << "the bonuses were left stale";
+    EXPECT_EQ(notice, 0u) << "the pack's notices were left waiting";
+}
+
 TEST_F(StoreScreenTest, AnEmptyHomeAndUnknownKeysSaySo)
 {
     stand_at(STORE_HOME);

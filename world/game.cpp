@@ -482,7 +482,8 @@ void start_game(bool new_game)
     if (!settings.base_name[0]) copy_bounded(settings.base_name, "PLAYER", sizeof(settings.base_name));
 
     if (quick_mode) {
-        seed_complex(clock_seed());
+        // The clock reading goes into the recording, so a replay seeds alike.
+        seed_complex(static_cast<std::uint32_t>(recorded_time()));
         quick_mode = false;
     }
 

@@ -5,7 +5,8 @@
 #
 # Usage: run_tty.sh GAME SCRIPT LIBDIR
 # Script lines (one step each; "#" lines are comments):
-#   #! ARGS           extra command-line options (first line only)
+#   #! ARGS           extra command-line options (first line only; @DIR is
+#                     the script's directory)
 #   #size WxH         the terminal's size at start (default 80x24)
 #   #env NAME=VALUE   set in the game's environment (LANG, LC_ALL, ...)
 #   wait TEXT         until the screen shows TEXT (fails after 30 s)
@@ -43,7 +44,8 @@ cleanup() {
 trap cleanup EXIT
 cp -Rp "$libdir" "$tmp/lib"
 
-args=$(sed -n '1s/^#! *//p' "$script")
+# In the options, @DIR stands for the script's directory (for files kept beside it).
+args=$(sed -n '1s/^#! *//p' "$script" | sed "s|@DIR|$(cd "$(dirname "$script")" && pwd)|g")
 size=$(sed -n 's/^#size  *//p' "$script" | head -n 1)
 size=${size:-80x24}
 envs=$(sed -n 's/^#env  *//p' "$script" | tr '\n' ' ')

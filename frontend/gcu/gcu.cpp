@@ -566,7 +566,7 @@ void playback_event(bool waiting)
     if (!waiting) return;
     std::string report;
     replay_matches(replay_state.script, &report);
-    put_text_at(TERM_YELLOW, "再生が終わりました。q で終了します。", 0, 0);
+    print_at(TERM_YELLOW, "再生が終わりました。q で終了します。", 0, 0);
     term_refresh();
     timeout(-1);
     for (int ch = getch(); ch != 'q' && ch != 27 && !hangup_flag; ch = getch()) {

@@ -91,7 +91,7 @@ void BM_GameTurnsWithFullMonsterList(benchmark::State& state)
         }
         energy += monster_energy_per_turn();
         monster_gain_energy();
-        run_monster_turns(100);
+        run_due_monster_turns(100);
         monster_upkeep();
         game_turn++;
         turns++;
@@ -150,7 +150,7 @@ void resting_turns(benchmark::State& state, int count, bool crowd)
             player.energy = static_cast<std::int16_t>(player.energy + speed_energy_table[110]);
             monster_gain_energy();
             while (player.energy >= 100) {
-                run_monster_turns(player.energy + 1 < 255 ? player.energy + 1 : 255);
+                run_due_monster_turns(player.energy + 1 < 255 ? player.energy + 1 : 255);
                 // The character rests on whatever happens around him.
                 player.hp = player.max_hp;
                 player.rest_count = 9999;
@@ -159,7 +159,7 @@ void resting_turns(benchmark::State& state, int count, bool crowd)
                 player_turn();
                 player_turns++;
             }
-            run_monster_turns(100);
+            run_due_monster_turns(100);
             world_tick();
             monster_upkeep();
             flush_pending();

@@ -98,13 +98,11 @@ void seed_complex(std::uint32_t seed)
     for (int i = 0; i < rand_mix_rounds; ++i) complex_step();
 }
 
-std::int32_t random_below(std::int32_t m)
+std::int32_t random_below_rare(std::int32_t m)
 {
     if (m < 2) return 0;
     return draw_below(static_cast<std::uint32_t>(m), raw_draw);
 }
-
-std::int32_t random_1_to(std::int32_t m) { return random_below(m) + 1; }
 
 std::int32_t roll_dice(std::int32_t count, std::int32_t sides)
 {

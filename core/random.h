@@ -29,13 +29,36 @@ extern const std::array<std::int16_t, normal_table_size> normal_table;
 // (which is not reset). Does not change quick_mode.
 void seed_complex(std::uint32_t seed);
 
+// random_below for the quick generator and for bounds above 2^28.
+std::int32_t random_below_rare(std::int32_t m);
+
 // Uniform integer in 0 .. m-1; 0 (without drawing) when m < 2. Draws from
 // the quick generator when quick_mode is set, else from the complex one.
 // Bounds above 2^28 combine two steps, so any positive bound is safe.
-std::int32_t random_below(std::int32_t m);
+// Inline for play's case, the complex generator and a small bound: nearly
+// every monster action draws several times. Each step adds the table word
+// at table_index to the next one and moves the index there; the draw is
+// that word's top 28 bits divided by 2^28 / bound, rejected when it comes
+// out at bound or above.
+inline std::int32_t random_below(std::int32_t m)
+{
+    if (m < 2) return 0;
+    const auto bound = static_cast<std::uint32_t>(m);
+    if (quick_mode || bound > rand_scale) return random_below_rare(m);
+    const std::uint32_t divisor = rand_scale / bound;
+    while (true) {
+        // A table index beyond the table (a damaged savefile) starts again at 0.
+        if (table_index >= rand_degree) table_index = 0;
+        const auto j = static_cast<std::uint16_t>(table_index + 1 >= rand_degree ? 0 : table_index + 1);
+        state_table[j] += state_table[table_index];
+        table_index = j;
+        const std::uint32_t r = (state_table[j] >> 4) / divisor;
+        if (r < bound) return static_cast<std::int32_t>(r);
+    }
+}
 
 // random_below(m) + 1: the one-based roll used throughout the game.
-std::int32_t random_1_to(std::int32_t m);
+inline std::int32_t random_1_to(std::int32_t m) { return random_below(m) + 1; }
 
 // The sum of count rolls of random_1_to(sides); 0 when sides <= 0 or
 // count <= 0.

@@ -21,11 +21,18 @@ namespace {
 
 bool in_view(int y, int x) { return grid_flags[y][x] & grid_in_view; }
 
-trap_record* trap_with(int y, int x, std::uint32_t flags)
+trap_record* trap_with_flags(int y, int x, std::uint32_t flags)
 {
     trap_record* t = trap_at(y, x);
     if (!t || !trap_info) return nullptr;
     return (trap_info[t->kind].flags & flags) == flags ? t : nullptr;
+}
+
+// The trap on (y, x), a grid of the level, when its kind has all of
+// `flags`. Most grids hold no trap, which the grid tells at once.
+inline trap_record* trap_with(int y, int x, std::uint32_t flags)
+{
+    return grid_trap[y][x] ? trap_with_flags(y, x, flags) : nullptr;
 }
 
 void wake_up(int m_idx, monster_record& m)

@@ -10,6 +10,7 @@
 #include "data/limits.h"
 #include "data/player_info.h"
 #include "monster/monster.h"
+#include "monster/turn.h"
 #include "object/object.h"
 #include "persist/pref.h"
 #include "player/display.h"
@@ -90,6 +91,7 @@ void init_monster_list()
     monster_max = 1;
     monster_count = 0;
     breeder_count = 0;
+    forget_due_monsters();
 }
 
 const monster_entry& effective_race(int r_idx, int u_idx)
@@ -283,6 +285,7 @@ void wipe_monsters()
     monster_max = 1;
     monster_count = 0;
     breeder_count = 0;
+    forget_due_monsters();
     shimmer_pending = false;
     player.health_who = 0;
     target_clear();

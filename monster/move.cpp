@@ -3,6 +3,7 @@
 // doors, glyphs, the player, other monsters, the player's traps, objects).
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "core/random.h"
 #include "monster/combat.h"
@@ -94,6 +95,38 @@ int first_direction_set(int v, int ady, int adx, int dy, int dx, int dirs[5])
 
 } // namespace
 
+namespace {
+
+// The slots the last energy step left holding 100 energy or more, highest
+// first, with the list and the game turn of that step. Only the energy step
+// raises a monster's energy (a placed monster starts below 100), so within
+// that game turn no other slot can hold enough to act.
+std::vector<std::int16_t> due_slots;
+int due_count = 0;
+const monster_record* due_list = nullptr;
+std::int32_t due_turn = -1;
+
+// The pass itself: one slot whose monster holds at least `minimum` energy.
+// False when the player is leaving the level.
+inline bool take_turn_if_due(int i, int minimum, bool by_sound)
+{
+    monster_record& m = monster_list[i];
+    if (m.energy < minimum || !m.r_idx) return true;
+    m.energy = static_cast<std::uint8_t>(m.energy >= 100 ? m.energy - 100 : 0);
+    int vision = effective_race(m).vision;
+    int y = m.pos_y, x = m.pos_x;
+    bool acts = vision >= m.distance || in_view(y, x);
+    if (!acts && by_sound) {
+        acts = flow_stamp[y][x] == flow_stamp[player.pos_y][player.pos_x] && flow_cost[y][x] < 32 &&
+               flow_cost[y][x] < vision;
+    }
+    if (!acts) return true;
+    monster_turn(i);
+    return !player.leave_level;
+}
+
+} // namespace
+
 void monster_gain_energy()
 {
     // The energy of every speed a record can hold, the fastest rows
@@ -103,12 +136,24 @@ void monster_gain_energy()
         for (std::size_t s = 0; s < g.size(); s++) g[s] = speed_energy_table[std::min<std::size_t>(s, 199)];
         return g;
     }();
-    for (int i = monster_max - 1; i >= 1; i--) {
-        monster_record& m = monster_list[i];
+    // Local copies throughout: a store to a byte of a record could alias
+    // anything, which would make the compiler read the globals again.
+    monster_record* const list = monster_list;
+    const int top = monster_max;
+    if (due_slots.size() < static_cast<std::size_t>(top)) due_slots.resize(static_cast<std::size_t>(top));
+    std::int16_t* const due = due_slots.data();
+    int count = 0;
+    for (int i = top - 1; i >= 1; i--) {
+        monster_record& m = list[i];
         if (!m.r_idx) continue;
-        int e = m.energy + gain[m.speed];
-        m.energy = static_cast<std::uint8_t>(std::min(e, 255));
+        const int e = m.energy + gain[m.speed];
+        m.energy = static_cast<std::uint8_t>(e < 255 ? e : 255);
+        due[count] = static_cast<std::int16_t>(i);
+        count += e >= 100 ? 1 : 0;
     }
+    due_count = count;
+    due_list = list;
+    due_turn = static_cast<std::int32_t>(game_turn);
 }
 
 void run_monster_turns(int minimum)
@@ -117,25 +162,24 @@ void run_monster_turns(int minimum)
     // Only a monster's own turn can send the player off the level, so that
     // is where the pass looks for it; the flow option is fixed at birth.
     const bool by_sound = flows_by_sound();
-    // The list's address, read again after each turn in case it moved.
-    monster_record* list = monster_list;
-    for (int i = monster_max - 1; i >= 1; i--) {
-        monster_record& m = list[i];
-        if (m.energy < minimum || !m.r_idx) continue;
-        m.energy = static_cast<std::uint8_t>(m.energy >= 100 ? m.energy - 100 : 0);
-        int vision = effective_race(m).vision;
-        int y = m.pos_y, x = m.pos_x;
-        bool acts = vision >= m.distance || in_view(y, x);
-        if (!acts && by_sound) {
-            acts = flow_stamp[y][x] == flow_stamp[player.pos_y][player.pos_x] && flow_cost[y][x] < 32 &&
-                   flow_cost[y][x] < vision;
-        }
-        if (!acts) continue;
-        monster_turn(i);
-        if (player.leave_level) return;
-        list = monster_list;
-    }
+    for (int i = monster_max - 1; i >= 1; i--)
+        if (!take_turn_if_due(i, minimum, by_sound)) return;
 }
+
+void run_due_monster_turns(int minimum)
+{
+    if (!monster_list || player.leave_level) return;
+    if (minimum < 100 || due_list != monster_list || due_turn != static_cast<std::int32_t>(game_turn)) {
+        run_monster_turns(minimum);
+        return;
+    }
+    const bool by_sound = flows_by_sound();
+    const std::int16_t* const due = due_slots.data();
+    for (int k = 0; k < due_count; k++)
+        if (!take_turn_if_due(due[k], minimum, by_sound)) return;
+}
+
+void forget_due_monsters() { due_list = nullptr; }
 
 bool player_unseen_by(int m_idx)
 {

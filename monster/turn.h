@@ -25,6 +25,13 @@ void monster_gain_energy();
 // One pass over the monsters: those holding at least `minimum` energy spend
 // 100 and act if they are near enough to notice the player.
 void run_monster_turns(int minimum);
+// The same pass in the game turn of the last energy step, visiting only the
+// monsters that step left with 100 energy or more (the only ones that can
+// act, in the same order); any other time, or for a minimum below 100, the
+// whole list as run_monster_turns.
+void run_due_monster_turns(int minimum);
+// Drops what the energy step noted (the list was emptied).
+void forget_due_monsters();
 void monster_turn(int m_idx);
 // The ten-turn pass (does nothing unless game_turn is a multiple of 10).
 void monster_upkeep();

@@ -218,8 +218,6 @@ bool option_on(const player_settings& s, int row)
     return false;
 }
 
-bool option_on(opt id) { return option_on(settings, option_row(id)); }
-
 void set_option(opt id, bool on)
 {
     const int row = option_row(id);

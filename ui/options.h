@@ -235,9 +235,23 @@ extern player_settings settings;
 void options_reset(player_settings& s = settings);
 
 // The value the game tests for an option: the in-force copy for birth
-// options, the option's own byte otherwise.
-bool option_on(opt id);
+// options, the option's own byte otherwise. Inline for the global
+// settings: the option is nearly always a constant, so the test comes down
+// to one byte.
 bool option_on(const player_settings& s, int row);
+inline bool option_on(opt id)
+{
+    const int row = option_row(id);
+    if (row < 0 || row >= option_count) return false;
+    const int k = option_group_index(row);
+    switch (option_group_of(row)) {
+    case OPTION_NORMAL: return settings.normal[k] != 0;
+    case OPTION_BIRTH: return settings.birth_in_force[k] != 0;
+    case OPTION_CHEAT: return settings.cheat[k] != 0;
+    case OPTION_SQUELCH: return settings.squelch[k] != 0;
+    }
+    return false;
+}
 
 // Sets the value option_on reads for an option of the global settings (for
 // a birth option that is the copy in force; menus and preference files

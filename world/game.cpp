@@ -420,14 +420,14 @@ void level_loop()
 
         // Monsters holding more energy than the player move first.
         while (player.energy >= 100 && !player.leave_level) {
-            run_monster_turns(player.energy + 1 < 255 ? player.energy + 1 : 255);
+            run_due_monster_turns(player.energy + 1 < 255 ? player.energy + 1 : 255);
             if (player.leave_level) break;
             player_turn();
         }
 
         if (settle_pass()) break;
 
-        run_monster_turns(100);
+        run_due_monster_turns(100);
         if (settle_pass()) break;
 
         world_tick();

@@ -4,6 +4,7 @@
 
 #include "core/file.h"
 #include "core/paths.h"
+#include "core/reader_text.h"
 #include "core/term.h"
 #include "core/text.h"
 #include "data/monster_info.h"
@@ -338,7 +339,8 @@ int run_pref_file(const char* path)
         copy_bounded(work, line, sizeof(work));
         err = run_pref_line(work);
         if (err) {
-            message_format(MSG_GENERIC, 0, "ファイル'%s'の%d行でエラー番号%dのエラー.", path, line_no, err);
+            message_format(MSG_GENERIC, 0, "ファイル'%s'の%d行でエラー番号%dのエラー.", from_reader_text(path).c_str(),
+                           line_no, err);
             message_format(MSG_GENERIC, 0, "('%s'を解析中)", line);
             acknowledge_messages();
             break;
@@ -357,14 +359,22 @@ void restore_default_visuals()
     load_pref_file(map_use_tiles ? "graf.prf" : "font.prf");
 }
 
+bool pref_file_path(char* buf, std::size_t size, const char* dir, const char* name)
+{
+    if (join_path(buf, size, dir, to_reader_text(name).c_str()) != 0 || !buf[0]) return false;
+    if (file_exists(buf)) return true;
+    char raw[path_max];
+    if (join_path(raw, sizeof(raw), dir, name) == 0 && raw[0] && std::strcmp(raw, buf) != 0 && file_exists(raw))
+        copy_bounded(buf, raw, size);
+    return true;
+}
+
 int load_pref_file(const char* name)
 {
-    char path[1024];
-    join_path(path, sizeof(path), dir_path(DIR_PREF), name);
-    int result = run_pref_file(path);
+    char path[path_max];
+    int result = pref_file_path(path, sizeof(path), dir_path(DIR_PREF), name) ? run_pref_file(path) : -1;
     if (result > 0) return result;
-    join_path(path, sizeof(path), dir_path(DIR_USER), name);
-    int user = run_pref_file(path);
+    int user = pref_file_path(path, sizeof(path), dir_path(DIR_USER), name) ? run_pref_file(path) : -1;
     // A file found in either directory counts as loaded; -1 only when neither
     // directory has it.
     return user == -1 ? result : user;

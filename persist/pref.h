@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The front end's name for the $SYS condition ("gcu", "headless", "win").
@@ -17,6 +18,14 @@ extern std::array<std::uint8_t, 256> special_char;
 
 // Puts the sixteen game colours' default look into the palette.
 void init_colour_table();
+
+// The path of a player's file NAME in directory DIR (false when it does
+// not fit). The name is the game's Shift-JIS, as typed or made from the
+// character's name, and stands on disk in the file system's own encoding,
+// as savefile names do; a file kept under the raw Shift-JIS name (as
+// earlier versions wrote it) stays in use while none of the converted name
+// is there, so its settings are neither lost nor split over two files.
+bool pref_file_path(char* buf, std::size_t size, const char* dir, const char* name);
 
 // Processes the named file from the pref directory and then, unless that
 // failed, from the user directory. Returns the last result.

@@ -32,8 +32,7 @@ using file_ptr = std::unique_ptr<std::FILE, text_file_closer>;
 file_ptr open_dump(const char* name)
 {
     char path[path_max];
-    if (!name || !name[0] || join_path(path, sizeof(path), dir_path(DIR_USER), name) != 0 || !path[0])
-        return nullptr;
+    if (!name || !name[0] || !pref_file_path(path, sizeof(path), dir_path(DIR_USER), name)) return nullptr;
     file_ptr f(text_file_open(path, "a"));
     if (f) std::fputs("\n\n", f.get());
     return f;

@@ -332,7 +332,7 @@ void options_append(std::FILE* f)
 bool options_append_to_file(const char* name)
 {
     char path[1024];
-    join_path(path, sizeof(path), dir_path(DIR_USER), name);
+    if (!pref_file_path(path, sizeof(path), dir_path(DIR_USER), name)) return false;
     std::FILE* f = text_file_open(path, "a");
     if (!f) return false;
     options_append(f);

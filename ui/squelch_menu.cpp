@@ -199,7 +199,7 @@ void save_settings()
     char name[80];
     if (!ask_squelch_file("コマンド: アイテム破壊設定保存", name, sizeof name)) return;
     char path[1024];
-    join_path(path, sizeof path, dir_path(DIR_USER), name);
+    if (!pref_file_path(path, sizeof path, dir_path(DIR_USER), name)) return;
     std::FILE* f = text_file_open(path, "a");
     if (!f) return;
     write_squelch_settings(f);

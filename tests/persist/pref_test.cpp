@@ -4,6 +4,7 @@
 
 #include "core/paths.h"
 #include "persist/pref.h"
+#include "ui/option_menu.h"
 #include "tests/support/files.h"
 
 #include <filesystem>
@@ -166,4 +167,40 @@ TEST_F(PrefTest, LoadReadsPrefThenUserAndIncludesEnd)
     write_pref("user", "d.prf", "Q:bad\n");
     keys("\\r\\r");
     EXPECT_EQ(load_pref_file("d.prf"), 1) << "an error in the user file is reported";
+}
+
+TEST_F(PrefTest, AJapaneseFileNameStandsOnDiskInTheSystemsEncoding)
+{
+    // The names are the game's Shift-JIS (as the literals here are); the
+    // tests run where file names are UTF-8, so the files are looked up and
+    // written under the UTF-8 form, as savefiles are.
+    const std::string user = dir_path(DIR_USER);
+    const std::string taro = "太郎.prf", hanako = "花子.prf", jiro = "次郎.prf";
+    write_pref("user", sjis_to_utf8(taro).c_str(), "Y:O:rogue_like_commands\n");
+    EXPECT_EQ(load_pref_file(taro.c_str()), 0);
+    EXPECT_TRUE(option_on(opt::rogue_like_commands));
+
+    ASSERT_TRUE(options_append_to_file(hanako.c_str()));
+    EXPECT_EQ(dump_macros(hanako.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(user + "/" + sjis_to_utf8(hanako)));
+    EXPECT_FALSE(std::filesystem::exists(user + "/" + hanako)) << "raw Shift-JIS bytes on disk";
+    set_option(opt::rogue_like_commands, false);
+    EXPECT_EQ(load_pref_file(hanako.c_str()), 0) << "what was written reads back";
+    EXPECT_TRUE(option_on(opt::rogue_like_commands));
+
+    // A file an earlier version kept under the raw bytes is still the one
+    // read and added to, so its settings stay in one place.
+    set_option(opt::rogue_like_commands, false);
+    write_pref("user", jiro.c_str(), "Y:O:rogue_like_commands\n");
+    EXPECT_EQ(load_pref_file(jiro.c_str()), 0);
+    EXPECT_TRUE(option_on(opt::rogue_like_commands));
+    EXPECT_EQ(dump_macros(jiro.c_str()), 0);
+    EXPECT_FALSE(std::filesystem::exists(user + "/" + sjis_to_utf8(jiro)));
+    EXPECT_NE(read_file(user + "/" + jiro).find("Y:O:rogue_like_commands\n\n\n"), std::string::npos);
+
+    // A bad line names its file as the player named it.
+    write_pref("user", sjis_to_utf8(taro).c_str(), "Q:bad\n");
+    keys("\\r\\r");
+    EXPECT_EQ(load_pref_file(taro.c_str()), 1);
+    EXPECT_TRUE(said("ファイル'" + user + "/" + taro + "'の0行でエラー番号1のエラー."));
 }

@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 std::uint16_t save_count = 0;
 std::uint16_t revival_count = 0;
@@ -491,4 +492,19 @@ void make_savefile_path(const char* base_name)
     // The base name is the game's Shift-JIS; the file system shows names in
     // the system's own encoding.
     join_path(savefile_path, sizeof(savefile_path), dir_path(DIR_SAVE), to_reader_text(base_name).c_str());
+}
+
+void keep_savefile_number()
+{
+    if (!savefile_path[0]) return;
+    const char* slash = std::strrchr(savefile_path, path_separator);
+    const std::string file = from_reader_text(slash ? slash + 1 : savefile_path);
+    const std::size_t stem = std::strlen(settings.base_name);
+    if (file.size() <= stem || file.size() >= sizeof(settings.base_name) || file.compare(0, stem, settings.base_name) != 0)
+        return;
+    // The number choose_new_savefile appends: 2 or more, no leading zero.
+    const std::string number = file.substr(stem);
+    if (number[0] < '1' || number[0] > '9' || number.find_first_not_of("0123456789") != std::string::npos) return;
+    if (number == "1") return;
+    copy_bounded(settings.base_name, file.c_str(), sizeof(settings.base_name));
 }

@@ -68,6 +68,12 @@ inline bool save_game() { return save_character(); }
 
 // Sets savefile_path to the save directory joined with the base name.
 void make_savefile_path(const char* base_name);
+// For a game that goes on in the savefile it came from: when that file's
+// name is the base name with the number a later character of the same base
+// name was given (choose_new_savefile's "____2"), the numbered name becomes
+// the base name again, so the character's preference, auto-destroy and dump
+// files stay its own and never those of the first character.
+void keep_savefile_number();
 
 // A progress line on the main terminal: rows 2-23, one row further per note.
 void load_note(const char* text);

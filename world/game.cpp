@@ -515,6 +515,7 @@ void start_game(bool new_game)
         }
         make_base_name();
     }
+    keep_savefile_number();
 
     recording_attach_savefile();
     print_at("お待ち下さい...", 0, 0);

@@ -437,4 +437,33 @@ TEST_F(SaveSafetyTest, ANewCharacterNeverReplacesALivingOne)
     EXPECT_EQ(std::string(savefile_path), save_dir + "/Gone");
 }
 
+TEST_F(SaveSafetyTest, AGameGoingOnInANumberedSavefileKeepsItsNumberedBaseName)
+{
+    const std::string save_dir = dir_path(DIR_SAVE);
+    const std::string hanako = "花子";  // the game's Shift-JIS
+    const struct {
+        std::string base, file, kept;
+    } cases[] = {
+        {"____", "____2", "____2"},
+        {"____", "____12", "____12"},
+        {hanako, sjis_to_utf8(hanako) + "3", hanako + "3"},  // the file's name is UTF-8 on disk
+        {"Tester", "Tester", "Tester"},
+        {"Tester", "Tester1", "Tester"},   // no file is ever numbered 1
+        {"Tester", "Tester02", "Tester"},
+        {"Tester", "Tester2b", "Tester"},
+        {"Tes", "Tester2", "Tes"},
+        {"Tester", "Other2", "Tester"},
+    };
+    for (const auto& c : cases) {
+        std::snprintf(settings.base_name, sizeof(settings.base_name), "%s", c.base.c_str());
+        std::snprintf(savefile_path, sizeof(savefile_path), "%s/%s", save_dir.c_str(), c.file.c_str());
+        keep_savefile_number();
+        EXPECT_EQ(std::string(settings.base_name), c.kept) << c.file;
+    }
+    savefile_path[0] = 0;
+    std::snprintf(settings.base_name, sizeof(settings.base_name), "Tester");
+    keep_savefile_number();
+    EXPECT_STREQ(settings.base_name, "Tester") << "no savefile, nothing to keep";
+}
+
 }  // namespace

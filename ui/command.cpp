@@ -84,6 +84,20 @@ void cmd_redraw()
 
 void cmd_user() { term_user(0); }
 
+// Every sub-window that lists the pack lists the equipment instead, and the
+// other way round.
+void cmd_toggle_inven_equip()
+{
+    for (int w = 1; w < window_count; w++) {
+        std::uint16_t& flags = settings.window_flags[w];
+        const bool inven = flags & PW_INVEN, equip = flags & PW_EQUIP;
+        flags &= static_cast<std::uint16_t>(~(PW_INVEN | PW_EQUIP));
+        if (inven) flags |= PW_EQUIP;
+        if (equip) flags |= PW_INVEN;
+    }
+    player.pending_window |= PW_INVEN | PW_EQUIP;
+}
+
 struct builtin_command {
     int key;
     command_fn run;
@@ -92,6 +106,7 @@ struct builtin_command {
 // The commands the input and message layers and the game's spine own.
 constexpr builtin_command builtin_commands[] = {
     {1, do_cmd_debug},
+    {5, cmd_toggle_inven_equip},
     {7, cmd_nothing},
     {'\n', cmd_nothing},
     {'\r', cmd_nothing},

@@ -3,6 +3,14 @@
 
 #include "core/text.h"
 #include "object/inven.h"
+#include "object/use.h"
+#include "persist/dump.h"
+#include "persist/pref.h"
+#include "player/commands.h"
+#include "player/magic.h"
+#include "town/store.h"
+#include "ui/knowledge.h"
+#include "world/commands.h"
 #include "ui/command.h"
 
 #include <cstring>
@@ -338,4 +346,41 @@ TEST_F(InputTest, TextPromptsKeepTwoByteCharactersWholeOrDropThemWhole)
         EXPECT_TRUE(ask_text("銘: ", buf, sizeof(buf))) << c.typed;
         EXPECT_EQ(std::string(buf), c.stored) << c.typed;
     }
+}
+
+TEST_F(CommandTest, EveryListedKeyRunsACommand)
+{
+    register_town_commands();
+    register_world_commands();
+    register_player_commands();
+    register_magic_commands();
+    register_dump_commands();
+    register_pref_commands();
+    register_object_commands();
+    register_use_commands();
+    register_knowledge_commands();
+    for (int k = 0; k < 256; k++) {
+        if (!command_table[k].listed) continue;
+        EXPECT_TRUE(command_table[k].run) << "key " << k << " names no command";
+    }
+}
+
+TEST_F(CommandTest, ControlESwapsThePackAndEquipmentSubWindows)
+{
+    settings.window_flags[1] = PW_INVEN | PW_MESSAGE;
+    settings.window_flags[2] = PW_EQUIP;
+    settings.window_flags[3] = PW_INVEN | PW_EQUIP;
+    settings.window_flags[4] = PW_MESSAGE;
+    player.pending_window = 0;
+    read("^E");
+    ASSERT_EQ(player.command_char, 5);
+    run_command();
+    EXPECT_EQ(settings.window_flags[1], PW_EQUIP | PW_MESSAGE);
+    EXPECT_EQ(settings.window_flags[2], PW_INVEN);
+    EXPECT_EQ(settings.window_flags[3], PW_INVEN | PW_EQUIP);
+    EXPECT_EQ(settings.window_flags[4], PW_MESSAGE);
+    EXPECT_EQ(player.pending_window & (PW_INVEN | PW_EQUIP), PW_INVEN | PW_EQUIP) << "both lists are redrawn";
+    read("^E");
+    run_command();
+    EXPECT_EQ(settings.window_flags[1], PW_INVEN | PW_MESSAGE) << "a second press puts it back";
 }

@@ -266,9 +266,14 @@ bool choose_item(int* out, const char* prompt, const char* none_text, int mode, 
             choice = "床上:";
             last = static_cast<char>('a' + floor.size() - 1);
         }
-        char range[16];
-        format_into(range, sizeof range, " %c-%c,", first, last);
-        choice += range;
+        // A list with nothing to choose (the pack when only the floor has
+        // one) offers no letters.
+        const bool any = where == list_kind::pack ? have_inven : where == list_kind::equip ? have_equip : have_floor;
+        if (any) {
+            char range[16];
+            format_into(range, sizeof range, " %c-%c,", first, last);
+            choice += range;
+        }
         if (!show) choice += " '*'一覧,";
         if (where == list_kind::pack && have_equip) choice += " '/'装備品,";
         if (where == list_kind::equip && have_inven) choice += " '/'持ち物,";

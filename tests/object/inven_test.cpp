@@ -184,6 +184,21 @@ TEST_F(InvenTest, DashTakesTheFloorObject)
     EXPECT_FALSE(choose_item(&choice, "?", "none", USE_INVEN)) << "no floor in this prompt";
 }
 
+TEST_F(InvenTest, APackWithNothingEligibleShowsNoLetterRange)
+{
+    // Only the floor holds a potion: the prompt opens on the pack, which has
+    // no letters to offer, and says only that the floor can be chosen.
+    carry(make(TV_SCROLL, 1));
+    ASSERT_GT(add_to_pile(player.pos_y, player.pos_x, make(TV_POTION, 1)), 0);
+    set_option(opt::easy_floor, false);
+    capture_at_wait(1);
+    int choice = 0;
+    item_filter_tval = TV_POTION;
+    EXPECT_FALSE(choose_item(&choice, "どの薬を飲みますか? ", "none", USE_INVEN | USE_FLOOR));
+    ASSERT_EQ(captured.size(), 24u);
+    EXPECT_EQ(captured[0], "(持ち物: '-'床上, ESC) どの薬を飲みますか?");
+}
+
 TEST_F(InvenTest, NothingEligibleSaysSo)
 {
     int choice = 0;

@@ -131,6 +131,13 @@ void capitalise_piece(char* piece)
 // Converts one directive into piece; returns its length, or -1 on error.
 int convert_piece(const char* collected, char conversion, std::va_list& args, char* piece)
 {
+    // A bare "%s", by far the most common directive, is the text itself cut
+    // to whole characters: what the rebuilt directive would print.
+    if (conversion == 's' && collected[1] == '\0') {
+        const char* text = va_arg(args, const char*);
+        copy_bounded_text(piece, text ? text : "", piece_size);
+        return static_cast<int>(std::strlen(piece));
+    }
     char directive[directive_max + 16];
     int longs = 0; // "l" or "ll": the argument is a long or a long long
     if (!rebuild_directive(collected, conversion, directive, sizeof(directive), &longs)) return -1;

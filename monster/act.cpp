@@ -211,9 +211,15 @@ void monster_turn(int m_idx)
         int d = stagger ? ring_order[static_cast<std::size_t>(random_below(8))] : dirs[t];
         int ny = oy + dir_dy[static_cast<std::size_t>(d)], nx = ox + dir_dx[static_cast<std::size_t>(d)];
         if (!in_level(ny, nx)) continue;
-        bool may_move = false;
         // The feature matters only where something blocks the way.
         const bool open = !(grid_flags[ny][nx] & grid_blocks_sight);
+        // The common try in a crowd: open floor without a trap, another
+        // monster there, and this one neither kills, pushes past nor stays
+        // put, so the tests below would all come to "no move".
+        if (open && grid_monster[ny][nx] > 0 && !grid_trap[ny][nx] &&
+            !(f2 & (MON2_NEVER_MOVE | MON2_KILL_BODY | MON2_MOVE_BODY)))
+            continue;
+        bool may_move = false;
         const int feat = open ? static_cast<int>(FEAT_FLOOR) : grid_feat[ny][nx];
 
         if (open) {

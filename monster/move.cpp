@@ -142,16 +142,18 @@ void monster_gain_energy()
     const int top = monster_max;
     if (due_slots.size() < static_cast<std::size_t>(top)) due_slots.resize(static_cast<std::size_t>(top));
     std::int16_t* const due = due_slots.data();
-    int count = 0;
+    const std::uint8_t* const step = gain.data();
+    std::int16_t* next = due;
     for (int i = top - 1; i >= 1; i--) {
         monster_record& m = list[i];
         if (!m.r_idx) continue;
-        const int e = m.energy + gain[m.speed];
+        const unsigned e = m.energy + step[m.speed];
         m.energy = static_cast<std::uint8_t>(e < 255 ? e : 255);
-        due[count] = static_cast<std::int16_t>(i);
-        count += e >= 100 ? 1 : 0;
+        // Written every time, kept only when due: no branch to guess.
+        *next = static_cast<std::int16_t>(i);
+        next += e >= 100 ? 1 : 0;
     }
-    due_count = count;
+    due_count = static_cast<int>(next - due);
     due_list = list;
     due_turn = static_cast<std::int32_t>(game_turn);
 }
@@ -237,10 +239,10 @@ bool flow_toward_by_sound(const monster_record& m, const monster_entry& r, int* 
     if (in_view(y, x)) return false;
     int best_when = 0, best_cost = 999, best = -1;
     auto weigh = [&](int stamp, int cost, int d) {
-        if (!stamp || stamp < best_when || cost > best_cost) return;
-        best_when = stamp;
-        best_cost = cost;
-        best = d;
+        const bool take = (stamp != 0) & (stamp >= best_when) & (cost <= best_cost);
+        best_when = take ? stamp : best_when;
+        best_cost = take ? cost : best_cost;
+        best = take ? d : best;
     };
     if (in_level_interior(y, x)) {
         // Off the level's edge every neighbour lies inside it: read them by

@@ -43,6 +43,8 @@ void monster_upkeep()
     for (int i = monster_max - 1; i >= 1; i--) {
         monster_record& m = monster_list[i];
         if (!m.r_idx) continue;
+        // Off the fifty-turn cycles only the timers below do anything.
+        if (!turn50 && !(m.bleeding | m.poison | m.stun | m.confusion | m.blindness | m.fear | m.calm)) continue;
         const monster_entry& r = effective_race(m);
 
         if (m.hp < m.max_hp && ((r.flags[1] & MON2_REGENERATE) ? turn50 : turn100)) {

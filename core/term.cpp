@@ -573,16 +573,21 @@ int term_erase(int x, int y, int count)
     int n = std::min(count, t->width - x);
     if (n <= 0) return 0;
     break_pair_before(x, y);
+    // The row's cells and the blank through local copies: a byte stored
+    // through the images could otherwise be any of them.
+    screen_image& img = t->new_image;
+    const std::size_t first = cell_index(t, x, y);
+    std::uint8_t* const attrs = img.attrs.data() + first;
+    std::uint8_t* const chars = img.chars.data() + first;
+    std::uint8_t* const tile_attrs = img.tile_attrs.data() + first;
+    std::uint8_t* const tile_chars = img.tile_chars.data() + first;
+    const std::uint8_t blank_attr = t->blank_attr, blank_char = t->blank_char;
     for (int k = 0; k < n; k++) {
-        std::size_t i = cell_index(t, x + k, y);
-        screen_image& img = t->new_image;
-        if (img.attrs[i] == t->blank_attr && img.chars[i] == t->blank_char && img.tile_attrs[i] == 0 &&
-            img.tile_chars[i] == 0)
-            continue;
-        img.attrs[i] = t->blank_attr;
-        img.chars[i] = t->blank_char;
-        img.tile_attrs[i] = 0;
-        img.tile_chars[i] = 0;
+        if (attrs[k] == blank_attr && chars[k] == blank_char && tile_attrs[k] == 0 && tile_chars[k] == 0) continue;
+        attrs[k] = blank_attr;
+        chars[k] = blank_char;
+        tile_attrs[k] = 0;
+        tile_chars[k] = 0;
         widen_dirty(t, x + k, y);
     }
     break_pair_after(x + n, y);

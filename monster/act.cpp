@@ -202,7 +202,7 @@ void monster_turn(int m_idx)
     }
 
     int dirs[5] = {};
-    if (!stagger && choose_moves(m_idx, dirs) == 0) return;
+    if (!stagger && choose_moves(m_idx, m, r, dirs) == 0) return;
 
     turn_acts acts;
     // The monster stays where it is until a try spends the turn.

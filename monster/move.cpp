@@ -201,19 +201,29 @@ bool player_unseen_by(int m_idx)
     return 1 + random_below(notice_table[static_cast<std::size_t>(v)]) >= 10;
 }
 
-bool monster_will_run(int m_idx)
+namespace {
+
+// monster_will_run with the record and its race at hand.
+bool will_run(int m_idx, const monster_record& m, const monster_entry& r)
 {
-    const monster_record& m = monster_list[m_idx];
     if (m.distance > 25) return false;
     if (m.fear) return true;
     if (m.distance <= 5) return false;
-    std::int64_t level = effective_race(m).level + 25 + (m_idx & 8);
+    std::int64_t level = r.level + 25 + (m_idx & 8);
     std::int64_t plev = player.lev;
     if (level > plev + 4) return false;
     if (level + 4 <= plev) return true;
     std::int64_t player_strength = (plev * player.max_hp + 4 * std::int64_t{player.hp}) * m.max_hp;
     std::int64_t monster_strength = (level * m.max_hp + 4 * std::int64_t{m.hp}) * player.max_hp;
     return player_strength > monster_strength;
+}
+
+} // namespace
+
+bool monster_will_run(int m_idx)
+{
+    const monster_record& m = monster_list[m_idx];
+    return will_run(m_idx, m, effective_race(m));
 }
 
 namespace {
@@ -362,7 +372,11 @@ bool find_hiding(int m_idx, int* hy, int* hx)
 int choose_moves(int m_idx, int dirs[5])
 {
     const monster_record& m = monster_list[m_idx];
-    const monster_entry& r = effective_race(m);
+    return choose_moves(m_idx, m, effective_race(m), dirs);
+}
+
+int choose_moves(int m_idx, const monster_record& m, const monster_entry& r, int dirs[5])
+{
     std::uint32_t f1 = r.flags[0], f2 = r.flags[1];
     bool group = f1 & (MON1_GRP_9 | MON1_GRP_18 | MON1_GRP_27);
     // Pack tactics only matter to a monster of a group.
@@ -389,7 +403,7 @@ int choose_moves(int m_idx, int dirs[5])
         }
     }
 
-    if (!done && monster_will_run(m_idx)) {
+    if (!done && will_run(m_idx, m, r)) {
         int sy, sx;
         if (!find_safety(m_idx, &sy, &sx)) {
             dy = -dy;

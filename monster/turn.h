@@ -49,6 +49,8 @@ inline bool player_unseen(int m_idx)
 bool monster_will_run(int m_idx);
 // Up to five directions to try, best first; returns how many (0 or 5).
 int choose_moves(int m_idx, int dirs[5]);
+// The same for the monster's record and merged race, already looked up.
+int choose_moves(int m_idx, const monster_record& m, const monster_entry& r, int dirs[5]);
 bool flow_toward(int m_idx, int* ty, int* tx);
 bool flow_away(int m_idx, int sy, int sx, int* ty, int* tx);
 bool find_safety(int m_idx, int* sy, int* sx);

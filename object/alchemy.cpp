@@ -31,12 +31,26 @@ bool pair_used_below(int s, int a, int b)
     return false;
 }
 
+// The potion kind of every subclass (0 for none), as potion_kind gives it,
+// looked up once per dealing instead of once per drawn pair.
+using potion_kind_table = std::array<int, RECIPE_COUNT>;
+
+potion_kind_table potion_kinds()
+{
+    potion_kind_table kinds{};
+    if (!kind_info) return kinds;
+    for (int k = kind_head.record_count - 1; k >= 1; k--)
+        if (kind_info[k].tval == TV_POTION && kind_info[k].sval < RECIPE_COUNT) kinds[kind_info[k].sval] = k;
+    return kinds;
+}
+
 // Whether (a, b) may brew s; the last condition is the rare exception for a
 // pair that is not a close fit.
-bool pair_accepted(int s, int a, int b)
+bool pair_accepted(const potion_kind_table& kinds, int s, int a, int b)
 {
     if (a == b || a == s || b == s) return false;
-    const int ka = potion_kind(a), kb = potion_kind(b), ks = potion_kind(s);
+    const int ka = kinds[static_cast<std::size_t>(a)], kb = kinds[static_cast<std::size_t>(b)],
+              ks = kinds[static_cast<std::size_t>(s)];
     if (!ka || !kb) return false;
     if (pair_used_below(s, a, b)) return false;
     const int pa = kind_info[ka].pval, pb = kind_info[kb].pval, ps = kind_info[ks].pval;
@@ -86,13 +100,14 @@ int potion_kind(int sval)
 void deal_recipes()
 {
     quick_sequence seq(alchemy_seed);
+    const potion_kind_table kinds = potion_kinds();
     for (int s = 0; s < RECIPE_COUNT; s++) {
         recipe_entry& r = recipe_table[static_cast<std::size_t>(s)];
         r.first = r.second = static_cast<std::uint8_t>(s);
-        if (!potion_kind(s)) continue;
+        if (!kinds[static_cast<std::size_t>(s)]) continue;
         for (int tries = 0; tries < DEAL_TRY_LIMIT; tries++) {
             const int a = random_below(RECIPE_COUNT), b = random_below(RECIPE_COUNT);
-            if (!pair_accepted(s, a, b)) continue;
+            if (!pair_accepted(kinds, s, a, b)) continue;
             r.first = static_cast<std::uint8_t>(a);
             r.second = static_cast<std::uint8_t>(b);
             break;

@@ -47,9 +47,16 @@ const std::string& bench_lib_copy()
         std::string dest = mkdtemp(pattern.data()) ? pattern : (fs::temp_directory_path() / "duskdelve-bench").string();
         std::error_code ec;
         fs::copy(std::string(DUSKDELVE_BINARY_DIR) + "/lib", dest + "/lib", fs::copy_options::recursive, ec);
-        std::atexit([] { std::error_code ignored; fs::remove_all(fs::path(bench_lib_copy()).parent_path(), ignored); });
         return dest + "/lib";
     }();
+    // The copy is removed at exit. The handler is registered once the path
+    // is made, so it runs before the path is destroyed (a handler registered
+    // while it was being made would find it gone).
+    static const bool removed_at_exit = std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::filesystem::path(dir).parent_path(), ignored);
+    }) == 0;
+    (void)removed_at_exit;
     return dir;
 }
 

@@ -4,7 +4,8 @@
 // nothing) and on generated dungeon levels known but for their far corner;
 // and a travel step across the whole level. The steps of a walk through a
 // map that does not change read the distances kept from the step before; the
-// MapChanging cases search afresh at every step.
+// MapChanging cases search afresh at every step, and the MapSettled case
+// times the step that works the kept distances out.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -19,13 +20,29 @@
 
 namespace {
 
-void BM_ExploreStepOpenLevelAllKnown(benchmark::State& state)
+// The grid in the far corner of the open level from (1, 1).
+constexpr int FAR_Y = MAX_LEVEL_HEIGHT - 2, FAR_X = MAX_LEVEL_WIDTH - 2;
+
+// The open level of the largest size, known from wall to wall, the
+// character at (1, 1) (in the middle when at_corner is false); and, when
+// far_corner_unknown, the grid in the far corner forgotten, so that the
+// nearest grid worth exploring is as far as it can be. False (the benchmark
+// skipped) when the data tree does not load.
+bool open_level(benchmark::State& state, bool at_corner, bool far_corner_unknown)
 {
     if (!bench_game_ready()) {
         state.SkipWithError("the shipped data tree does not load");
-        return;
+        return false;
     }
     bench_plain_level(5);
+    if (at_corner) place_player(1, 1);
+    if (far_corner_unknown) grid_flags[FAR_Y][FAR_X] &= static_cast<std::uint8_t>(~grid_remembered);
+    return true;
+}
+
+void BM_ExploreStepOpenLevelAllKnown(benchmark::State& state)
+{
+    if (!open_level(state, false, false)) return;
     for (auto _ : state) benchmark::DoNotOptimize(explore_direction());
     state.counters["cells"] = MAX_LEVEL_HEIGHT * MAX_LEVEL_WIDTH;
 }
@@ -34,13 +51,7 @@ void BM_ExploreStepOpenLevelAllKnown(benchmark::State& state)
 // in the far corner, so the search visits every grid before it finds it.
 void BM_ExploreStepOpenLevelFarCorner(benchmark::State& state)
 {
-    if (!bench_game_ready()) {
-        state.SkipWithError("the shipped data tree does not load");
-        return;
-    }
-    bench_plain_level(5);
-    place_player(1, 1);
-    grid_flags[MAX_LEVEL_HEIGHT - 2][MAX_LEVEL_WIDTH - 2] &= static_cast<std::uint8_t>(~grid_remembered);
+    if (!open_level(state, true, true)) return;
     int dir = 0;
     for (auto _ : state) {
         dir = explore_direction();
@@ -54,11 +65,7 @@ void BM_ExploreStepOpenLevelFarCorner(benchmark::State& state)
 // as far as it can be.
 void BM_ExploreStepDungeonFarthestGrid(benchmark::State& state)
 {
-    if (!bench_game_ready()) {
-        state.SkipWithError("the shipped data tree does not load");
-        return;
-    }
-    bench_plain_level(5);
+    if (!open_level(state, false, false)) return;
     seed_level_generator(static_cast<std::uint32_t>(state.range(0)));
     generate_level();
     wipe_monsters(); // a monster in sight would close its corridor
@@ -100,13 +107,8 @@ void BM_ExploreStepDungeonFarthestGrid(benchmark::State& state)
 
 void BM_TravelStepAcrossOpenLevel(benchmark::State& state)
 {
-    if (!bench_game_ready()) {
-        state.SkipWithError("the shipped data tree does not load");
-        return;
-    }
-    bench_plain_level(5);
-    place_player(1, 1);
-    for (auto _ : state) benchmark::DoNotOptimize(travel_direction(MAX_LEVEL_HEIGHT - 2, MAX_LEVEL_WIDTH - 2));
+    if (!open_level(state, true, false)) return;
+    for (auto _ : state) benchmark::DoNotOptimize(travel_direction(FAR_Y, FAR_X));
 }
 
 // The same two worst cases when the known map changes at every step (a
@@ -115,18 +117,15 @@ void BM_TravelStepAcrossOpenLevel(benchmark::State& state)
 // afresh. Exploring, one of the three grids next to the corner is stood on
 // and not by turns (it stops and starts being a goal); travelling, a floor
 // grid in the middle of the level is forgotten and remembered by turns.
+void toggle_stood_by_corner() { grid_walk_notes[FAR_Y - 1][FAR_X - 1] ^= walk_stood; }
+void toggle_middle_remembered() { grid_flags[MAX_LEVEL_HEIGHT / 2][MAX_LEVEL_WIDTH / 2] ^= grid_remembered; }
+
 void BM_ExploreStepOpenLevelFarCornerMapChanging(benchmark::State& state)
 {
-    if (!bench_game_ready()) {
-        state.SkipWithError("the shipped data tree does not load");
-        return;
-    }
-    bench_plain_level(5);
-    place_player(1, 1);
-    grid_flags[MAX_LEVEL_HEIGHT - 2][MAX_LEVEL_WIDTH - 2] &= static_cast<std::uint8_t>(~grid_remembered);
+    if (!open_level(state, true, true)) return;
     int dir = 0;
     for (auto _ : state) {
-        grid_walk_notes[MAX_LEVEL_HEIGHT - 3][MAX_LEVEL_WIDTH - 3] ^= walk_stood;
+        toggle_stood_by_corner();
         dir = explore_direction();
         benchmark::DoNotOptimize(dir);
     }
@@ -135,16 +134,28 @@ void BM_ExploreStepOpenLevelFarCornerMapChanging(benchmark::State& state)
 
 void BM_TravelStepAcrossOpenLevelMapChanging(benchmark::State& state)
 {
-    if (!bench_game_ready()) {
-        state.SkipWithError("the shipped data tree does not load");
-        return;
-    }
-    bench_plain_level(5);
-    place_player(1, 1);
+    if (!open_level(state, true, false)) return;
     for (auto _ : state) {
-        grid_flags[MAX_LEVEL_HEIGHT / 2][MAX_LEVEL_WIDTH / 2] ^= grid_remembered;
-        benchmark::DoNotOptimize(travel_direction(MAX_LEVEL_HEIGHT - 2, MAX_LEVEL_WIDTH - 2));
+        toggle_middle_remembered();
+        benchmark::DoNotOptimize(travel_direction(FAR_Y, FAR_X));
     }
+}
+
+// The step after a change once the map has stayed the same for a step: the
+// one that works out the distances kept for the steps after it.
+void BM_ExploreStepOpenLevelFarCornerMapSettled(benchmark::State& state)
+{
+    if (!open_level(state, true, true)) return;
+    int dir = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        toggle_stood_by_corner();
+        benchmark::DoNotOptimize(explore_direction());
+        state.ResumeTiming();
+        dir = explore_direction();
+        benchmark::DoNotOptimize(dir);
+    }
+    state.counters["found"] = dir != 0;
 }
 
 } // namespace
@@ -155,3 +166,4 @@ BENCHMARK(BM_ExploreStepDungeonFarthestGrid)->Arg(8)->Arg(9)->Arg(10)->Unit(benc
 BENCHMARK(BM_TravelStepAcrossOpenLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExploreStepOpenLevelFarCornerMapChanging)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TravelStepAcrossOpenLevelMapChanging)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ExploreStepOpenLevelFarCornerMapSettled)->Unit(benchmark::kMicrosecond);

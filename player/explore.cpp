@@ -204,15 +204,25 @@ constexpr std::array<int, 8> step_offsets = make_step_offsets();
 struct new_neighbours {
     int count;
     std::array<int, 8> offset;
-    std::array<std::uint8_t, 8> step;
+    std::array<std::uint32_t, 8> step; // the step index, shifted into place in an entry
 };
 constexpr int FROM_NOWHERE = 8;
+
+// An entry: the map cell in the low 16 bits, then the first step's direction
+// (4 bits), the index of the step that reached the grid (4 bits, 8 for none),
+// GOAL, and whether the grid is a closed door (two turns).
+static_assert(MAP_CELLS <= 0x10000, "a map cell fits the low half of an entry");
+constexpr std::uint32_t entry_cell = 0xffffu;
+constexpr int entry_first_shift = 16, entry_step_shift = 20;
+constexpr std::uint32_t entry_first = 0xfu << entry_first_shift;
+constexpr std::uint32_t entry_goal = 1u << 24, entry_door = 1u << 25;
+
 constexpr std::array<new_neighbours, 9> make_new_neighbours()
 {
     std::array<new_neighbours, 9> t{};
     for (int j = 0; j < 8; j++) {
         t[FROM_NOWHERE].offset[j] = step_offsets[j];
-        t[FROM_NOWHERE].step[j] = static_cast<std::uint8_t>(j);
+        t[FROM_NOWHERE].step[j] = static_cast<std::uint32_t>(j) << entry_step_shift;
     }
     t[FROM_NOWHERE].count = 8;
     for (int k = 0; k < 8; k++) {
@@ -221,7 +231,7 @@ constexpr std::array<new_neighbours, 9> make_new_neighbours()
             const int dy = ddy[step_order[k]] + ddy[step_order[j]], dx = ddx[step_order[k]] + ddx[step_order[j]];
             if ((dy < 0 ? -dy : dy) <= 1 && (dx < 0 ? -dx : dx) <= 1) continue;
             t[k].offset[t[k].count] = step_offsets[j];
-            t[k].step[t[k].count] = static_cast<std::uint8_t>(j);
+            t[k].step[t[k].count] = static_cast<std::uint32_t>(j) << entry_step_shift;
             t[k].count++;
         }
     }
@@ -230,67 +240,89 @@ constexpr std::array<new_neighbours, 9> make_new_neighbours()
 constexpr std::array<new_neighbours, 9> fresh = make_new_neighbours();
 static_assert(fresh[0].count == 3 && fresh[4].count == 5, "three new neighbours straight on, five at a corner");
 
-// An entry: the map cell in the low 16 bits, then the first step's direction
-// (4 bits), the index of the step that reached the grid (4 bits, 8 for none)
-// and GOAL.
-static_assert(MAP_CELLS <= 0x10000, "a map cell fits the low half of an entry");
-constexpr std::uint32_t entry_cell = 0xffffu;
-constexpr int entry_first_shift = 16, entry_step_shift = 20;
-constexpr std::uint32_t entry_goal = 1u << 24;
-
+// The three buckets: the grids at distance d being taken, and those at d + 1
+// and d + 2 being filled.
+struct bucket_ring {
+    std::uint32_t* taken;
+    std::uint32_t* next;
+    std::uint32_t* after;
+    int taken_n, next_n, after_n;
+};
 std::array<std::array<std::uint32_t, MAP_CELLS>, 3> buckets;
 
-// Reaches the grid n by step index k, adding it to the bucket of its turns.
-inline void reach(std::uint8_t* map, int n, std::uint32_t first, int k, std::uint32_t* next, int& next_n,
-                  std::uint32_t* after, int& after_n)
+bucket_ring empty_buckets() { return {buckets[0].data(), buckets[1].data(), buckets[2].data(), 0, 0, 0}; }
+
+// Goes on to the next distance: d + 1 is taken next, d + 2 follows it, and
+// the bucket just taken is emptied for d + 3. False when nothing is left.
+inline bool rotate(bucket_ring& q)
+{
+    std::uint32_t* const spent = q.taken;
+    q.taken = q.next;
+    q.taken_n = q.next_n;
+    q.next = q.after;
+    q.next_n = q.after_n;
+    q.after = spent;
+    q.after_n = 0;
+    return q.taken_n != 0 || q.next_n != 0;
+}
+
+// Reaches the grid n by the step whose entry bits (first step and step
+// index) are given: a grid that can be entered and has not been reached is
+// marked reached and added to the bucket of its turns.
+inline void reach(std::uint8_t* map, int n, std::uint32_t bits, bucket_ring& q)
 {
     const std::uint8_t byte = map[n];
     if (!(byte & TURNS)) return; // not to be entered, already reached, or never seen
     map[n] = BLOCKED;
-    const std::uint32_t e = static_cast<std::uint32_t>(n) | first | static_cast<std::uint32_t>(k) << entry_step_shift |
-                            ((byte & GOAL) ? entry_goal : 0);
+    const std::uint32_t e = static_cast<std::uint32_t>(n) | bits | ((byte & GOAL) ? entry_goal : 0);
     if ((byte & TURNS) == 1)
-        next[next_n++] = e;
+        q.next[q.next_n++] = e;
     else
-        after[after_n++] = e;
+        q.after[q.after_n++] = e | entry_door;
+}
+
+// Takes the grid of entry e: reaches its new neighbours.
+inline void take(std::uint8_t* map, std::uint32_t e, bucket_ring& q)
+{
+    const int c = static_cast<int>(e & entry_cell);
+    const std::uint32_t first = e & entry_first;
+    const new_neighbours& nb = fresh[(e >> entry_step_shift) & 0xf];
+    for (int j = 0; j < nb.count; j++) reach(map, c + nb.offset[j], first | nb.step[j], q);
+}
+
+// The first goal entry of a bucket, or null.
+inline const std::uint32_t* first_goal(const std::uint32_t* bucket, int n)
+{
+    for (int i = 0; i < n; i++)
+        if (bucket[i] & entry_goal) return bucket + i;
+    return nullptr;
 }
 
 // The nearest goal of the map from start: its map cell and the first step
-// of the way, or false when none can be reached.
+// of the way, or false when none can be reached. The goal is the first one
+// taken from the buckets in order; the search stops as soon as that is
+// settled: a bucket holding a goal is not taken further, and once the
+// bucket after it has one, nothing the rest of it reaches comes before it.
 bool search_map(int start, int* goal_cell, int* first_dir)
 {
     std::uint8_t* const map = cost_map.data();
-    std::uint32_t* layer = buckets[0].data(); // distance d, being taken
-    std::uint32_t* next = buckets[1].data();  // d + 1
-    std::uint32_t* after = buckets[2].data(); // d + 2
-    int layer_n = 0, next_n = 0, after_n = 0;
+    bucket_ring q = empty_buckets();
     map[start] = BLOCKED;
     for (int k = 0; k < 8; k++)
-        reach(map, start + step_offsets[k], static_cast<std::uint32_t>(step_order[k]) << entry_first_shift, k, next,
-              next_n, after, after_n);
-    for (;;) {
-        std::uint32_t* const taken = layer;
-        layer = next;
-        layer_n = next_n;
-        next = after;
-        next_n = after_n;
-        after = taken;
-        after_n = 0;
-        if (layer_n == 0 && next_n == 0) return false;
-        for (int i = 0; i < layer_n; i++) {
-            const std::uint32_t e = layer[i];
-            const int c = static_cast<int>(e & entry_cell);
-            if (e & entry_goal) {
-                *goal_cell = c;
-                *first_dir = static_cast<int>((e >> entry_first_shift) & 0xf);
-                return true;
-            }
-            const std::uint32_t first = e & (0xfu << entry_first_shift);
-            const new_neighbours& nb = fresh[(e >> entry_step_shift) & 0xf];
-            for (int j = 0; j < nb.count; j++)
-                reach(map, c + nb.offset[j], first, nb.step[j], next, next_n, after, after_n);
+        reach(map, start + step_offsets[k],
+              static_cast<std::uint32_t>(step_order[k]) << entry_first_shift | fresh[FROM_NOWHERE].step[k], q);
+    const std::uint32_t* goal = nullptr;
+    while (!goal && rotate(q)) {
+        goal = first_goal(q.taken, q.taken_n);
+        for (int i = 0; !goal && i < q.taken_n; i++) {
+            take(map, q.taken[i], q);
+            if (q.next_n && (q.next[q.next_n - 1] & entry_goal)) goal = first_goal(q.next, q.next_n);
         }
     }
+    if (!goal) return false;
+    *goal_cell = static_cast<int>(*goal & entry_cell);
+    *first_dir = static_cast<int>((*goal >> entry_first_shift) & 0xf);
+    return true;
 }
 
 // --- Distances kept between steps --------------------------------------------------
@@ -320,56 +352,31 @@ kept_distances kept{};
 // Works out kept.to_goal for the map in cost_map (which it uses up): the
 // same bucket search, run from every goal at once. A grid taken from the
 // bucket of d (its distance plus its own turns) gives each neighbour it
-// reaches the distance d.
+// reaches the distance d, written as the neighbour is taken in its turn.
 void flood_from_goals()
 {
     std::uint8_t* const map = cost_map.data();
     std::uint16_t* const to_goal = kept.to_goal.data();
     kept.to_goal.fill(FAR_AWAY);
     kept.door_count = 0;
-    std::uint32_t* layer = buckets[0].data();
-    std::uint32_t* next = buckets[1].data();
-    std::uint32_t* after = buckets[2].data();
-    int layer_n = 0, next_n = 0, after_n = 0;
+    bucket_ring q = empty_buckets();
     for (int c = 0; c < MAP_CELLS; c++) {
         const std::uint8_t byte = map[c];
         if ((byte & TURNS) == 2) kept.doors[kept.door_count++] = static_cast<std::uint16_t>(c);
         if (!(byte & GOAL)) continue;
-        to_goal[c] = 0;
         map[c] = BLOCKED;
         const std::uint32_t e = static_cast<std::uint32_t>(c) | static_cast<std::uint32_t>(FROM_NOWHERE)
                                                                      << entry_step_shift;
         if ((byte & TURNS) == 1)
-            next[next_n++] = e;
+            q.next[q.next_n++] = e;
         else
-            after[after_n++] = e;
+            q.after[q.after_n++] = e | entry_door;
     }
-    for (int d = 1;; d++) {
-        std::uint32_t* const taken = layer;
-        layer = next;
-        layer_n = next_n;
-        next = after;
-        next_n = after_n;
-        after = taken;
-        after_n = 0;
-        if (layer_n == 0 && next_n == 0) return;
-        for (int i = 0; i < layer_n; i++) {
-            const std::uint32_t e = layer[i];
-            const int c = static_cast<int>(e & entry_cell);
-            const new_neighbours& nb = fresh[(e >> entry_step_shift) & 0xf];
-            for (int j = 0; j < nb.count; j++) {
-                const int n = c + nb.offset[j];
-                const std::uint8_t byte = map[n];
-                if (!(byte & TURNS)) continue;
-                map[n] = BLOCKED;
-                to_goal[n] = static_cast<std::uint16_t>(d);
-                const std::uint32_t ne = static_cast<std::uint32_t>(n) | static_cast<std::uint32_t>(nb.step[j])
-                                                                             << entry_step_shift;
-                if ((byte & TURNS) == 1)
-                    next[next_n++] = ne;
-                else
-                    after[after_n++] = ne;
-            }
+    for (int d = 1; rotate(q); d++) {
+        for (int i = 0; i < q.taken_n; i++) {
+            const std::uint32_t e = q.taken[i];
+            to_goal[e & entry_cell] = static_cast<std::uint16_t>(d - ((e & entry_door) ? 2 : 1));
+            take(map, e, q);
         }
     }
 }
@@ -795,6 +802,11 @@ void do_cmd_travel()
         return;
     int y = 0, x = 0;
     if (key == '<' || key == '>') {
+        // Standing on one, the nearest is where he is.
+        if (grid_feat[player.pos_y][player.pos_x] == (key == '<' ? FEAT_LESS : FEAT_MORE)) {
+            msg_print(key == '<' ? "もう上り階段の上にいる。" : "もう下り階段の上にいる。");
+            return;
+        }
         if (!nearest_known_feature(key == '<' ? FEAT_LESS : FEAT_MORE, &y, &x)) {
             msg_print(key == '<' ? "行ける上り階段を知らない。" : "行ける下り階段を知らない。");
             return;
@@ -804,6 +816,10 @@ void do_cmd_travel()
         int feat = -1;
         for (int f = FEAT_SHOP_HEAD; f <= FEAT_SHOP_TAIL && terrain_info; f++)
             if (terrain_info[f].display_char == key) feat = f;
+        if (feat >= 0 && grid_feat[player.pos_y][player.pos_x] == feat) {
+            msg_print("もうその店の入口にいる。");
+            return;
+        }
         if (feat < 0 || !nearest_known_feature(feat, &y, &x)) {
             msg_print("その店の入口を知らない。");
             return;

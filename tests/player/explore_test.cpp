@@ -457,3 +457,62 @@ TEST_F(ExploreTest, HisOwnGridUnseenMakesNoGridNextToItWorthExploring)
     grid_flags[1][7] |= grid_remembered;
     EXPECT_EQ(explore_direction(), 0);
 }
+
+TEST_F(ExploreTest, TravelToTheStaircaseOrShopHeStandsOnSaysHeIsThere)
+{
+    // On a down staircase, the only one he knows; an up staircase to the east.
+    level({
+        "XXXXXXX",
+        "X@...XX",
+        "XXXXXXX",
+    });
+    know_all();
+    set_grid_feat(1, 1, FEAT_MORE);
+    set_grid_feat(1, 4, FEAT_LESS);
+    const struct {
+        const char* key;
+        const char* message;
+    } cases[] = {
+        {">", "もう下り階段の上にいる。"},
+        {"<", ""}, // the up staircase is elsewhere: he goes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        place_player(1, 1);
+        init_messages();
+        object_test::ObjectFixture::keys(c.key);
+        const int turns = play([] {
+            do_cmd_travel();
+            return true;
+        });
+        if (*c.message) {
+            EXPECT_EQ(turns, 0);
+            EXPECT_EQ(said(), c.message) << "said: " << sjis_to_utf8(said());
+            EXPECT_EQ(player.pos_x, 1);
+        } else {
+            EXPECT_EQ(turns, 3);
+            EXPECT_EQ(player.pos_x, 4);
+        }
+    }
+    // Standing on the up staircase now, "<" says so too.
+    init_messages();
+    object_test::ObjectFixture::keys("<");
+    do_cmd_travel();
+    EXPECT_EQ(said(), "もう上り階段の上にいる。");
+
+    // In the town, on a shop's entrance (as after leaving the shop).
+    player.depth = 0;
+    level({
+        "XXXXXXX",
+        "X.....X",
+        "XXXXXXX",
+    });
+    know_all();
+    set_grid_feat(1, 3, FEAT_SHOP_HEAD + 2); // shows "3"
+    place_player(1, 3);
+    init_messages();
+    object_test::ObjectFixture::keys("3");
+    do_cmd_travel();
+    EXPECT_EQ(said(), "もうその店の入口にいる。");
+    EXPECT_EQ(player.pos_x, 3);
+}

@@ -4,8 +4,8 @@
 // nothing) and on generated dungeon levels known but for their far corner;
 // and a travel step across the whole level. The steps of a walk through a
 // map that does not change read the distances kept from the step before; the
-// MapChanging cases search afresh at every step, and the MapSettled case
-// times the step that works the kept distances out.
+// MapChanging cases change a grid at every step (the kept distances are
+// mended), and the MapSettled case times the step that works them out.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -112,9 +112,8 @@ void BM_TravelStepAcrossOpenLevel(benchmark::State& state)
 }
 
 // The same two worst cases when the known map changes at every step (a
-// monster moving in sight, a grid seen for the first time), so that no
-// distances kept from the last step can be used and every step is searched
-// afresh. Exploring, one of the three grids next to the corner is stood on
+// monster moving in sight, a grid seen for the first time), so that the
+// distances kept from the last step are mended at every step. Exploring, one of the three grids next to the corner is stood on
 // and not by turns (it stops and starts being a goal); travelling, a floor
 // grid in the middle of the level is forgotten and remembered by turns.
 void toggle_stood_by_corner() { grid_walk_notes[FAR_Y - 1][FAR_X - 1] ^= walk_stood; }
@@ -141,21 +140,21 @@ void BM_TravelStepAcrossOpenLevelMapChanging(benchmark::State& state)
     }
 }
 
-// The step after a change once the map has stayed the same for a step: the
-// one that works out the distances kept for the steps after it.
-void BM_ExploreStepOpenLevelFarCornerMapSettled(benchmark::State& state)
+// The step that works out the distances kept for the steps after it: a
+// block of 9 x 9 grids in the middle is forgotten or remembered (too many
+// grids for the kept distances to be mended), the next step searches, and
+// the one after it, on a map that stayed the same, works them out.
+void BM_TravelStepAcrossOpenLevelMapSettled(benchmark::State& state)
 {
-    if (!open_level(state, true, true)) return;
-    int dir = 0;
+    if (!open_level(state, true, false)) return;
     for (auto _ : state) {
         state.PauseTiming();
-        toggle_stood_by_corner();
-        benchmark::DoNotOptimize(explore_direction());
+        for (int y = MAX_LEVEL_HEIGHT / 2 - 4; y <= MAX_LEVEL_HEIGHT / 2 + 4; y++)
+            for (int x = MAX_LEVEL_WIDTH / 2 - 4; x <= MAX_LEVEL_WIDTH / 2 + 4; x++) grid_flags[y][x] ^= grid_remembered;
+        benchmark::DoNotOptimize(travel_direction(FAR_Y, FAR_X));
         state.ResumeTiming();
-        dir = explore_direction();
-        benchmark::DoNotOptimize(dir);
+        benchmark::DoNotOptimize(travel_direction(FAR_Y, FAR_X));
     }
-    state.counters["found"] = dir != 0;
 }
 
 } // namespace
@@ -166,4 +165,4 @@ BENCHMARK(BM_ExploreStepDungeonFarthestGrid)->Arg(8)->Arg(9)->Arg(10)->Unit(benc
 BENCHMARK(BM_TravelStepAcrossOpenLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ExploreStepOpenLevelFarCornerMapChanging)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TravelStepAcrossOpenLevelMapChanging)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ExploreStepOpenLevelFarCornerMapSettled)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TravelStepAcrossOpenLevelMapSettled)->Unit(benchmark::kMicrosecond);

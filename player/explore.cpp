@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "data/flag_names.h"
@@ -342,6 +343,7 @@ static_assert(2 * MAP_CELLS < FAR_AWAY, "no path is as long as FAR_AWAY");
 struct kept_distances {
     bool recorded; // map holds the map of the last step
     bool ready;    // to_goal and doors hold what was worked out for it
+    bool waiting;  // for a map that stays the same before working them out
     std::array<std::uint8_t, MAP_CELLS> map;
     std::array<std::uint16_t, MAP_CELLS> to_goal; // turns to the nearest goal
     std::array<std::uint16_t, MAP_CELLS> doors;   // the closed doors of the map
@@ -406,18 +408,174 @@ int step_by_kept(int start)
     return step_order[best_k];
 }
 
-// The first step by the kept distances when the map in cost_map is the one
-// they were worked out for (working them out when it is the map of the last
-// step too): as step_by_kept, -1 when they do not tell.
+// --- Repairing kept distances -------------------------------------------------------
+// When only a few grids of the map change between steps (a monster moves in
+// sight, a grid is seen, a goal comes or goes), the kept distances are
+// mended around them instead of being worked out again. The distances are
+// the only ones the map allows (a goal 0; another open grid the least of its
+// open neighbours' distance plus turns), so mending gives exactly what a
+// fresh flood would. First every grid whose distance no longer holds is
+// undone: a changed grid, and a grid whose distance came only through an
+// undone one (none of its other neighbours gives it). Then the undone grids
+// take the best their neighbours give and the least of them spread outwards
+// nearest first, lowering whatever they reach that they make nearer. A mend
+// that grows large gives up and leaves the search to be made.
+
+constexpr int MOST_CHANGED = 64;   // changed grids a mend starts from
+constexpr int MOST_MENDED = 2048;  // grids a mend may touch
+std::array<std::uint16_t, MOST_CHANGED> changed_cells;
+std::array<std::uint32_t, MAP_CELLS> undone_mark{}; // == undone_stamp while undone
+std::uint32_t undone_stamp = 0;
+struct undone_grid {
+    std::uint16_t cell;
+    std::uint16_t gives; // the distance it gave its neighbours before it was undone
+};
+std::vector<undone_grid> undone;
+std::vector<std::pair<std::uint16_t, std::uint16_t>> spreading; // (distance, cell), a heap nearest first
+
+// The grids that differ between the kept map and cost_map, at most
+// MOST_CHANGED of them: their count, or -1 for more.
+int find_changed()
+{
+    const std::uint8_t* a = kept.map.data();
+    const std::uint8_t* b = cost_map.data();
+    int n = 0;
+    for (int c = 0; c < MAP_CELLS; c += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + c, sizeof x);
+        std::memcpy(&y, b + c, sizeof y);
+        if (x == y) continue;
+        for (int i = c; i < c + 8; i++) {
+            if (a[i] == b[i]) continue;
+            if (n == MOST_CHANGED) return -1;
+            changed_cells[n++] = static_cast<std::uint16_t>(i);
+        }
+    }
+    return n;
+}
+static_assert(MAP_CELLS % 8 == 0);
+
+// Mends kept.to_goal for cost_map, which differs from kept.map in the n
+// grids of changed_cells; false when the mend grew too large (the kept
+// distances are then of no use).
+bool mend_kept(int n)
+{
+    std::uint16_t* const to_goal = kept.to_goal.data();
+    const std::uint8_t* const map = cost_map.data();
+    if (++undone_stamp == 0) {
+        undone_mark.fill(0);
+        undone_stamp = 1;
+    }
+    const auto is_undone = [](int c) { return undone_mark[c] == undone_stamp; };
+    int touched = 0;
+    undone.clear();
+    for (int i = 0; i < n; i++) {
+        const int c = changed_cells[i];
+        const int was = to_goal[c], turns = kept.map[c] & TURNS;
+        undone_mark[c] = undone_stamp;
+        undone.push_back({static_cast<std::uint16_t>(c),
+                          static_cast<std::uint16_t>(was == FAR_AWAY || !turns ? FAR_AWAY : was + turns)});
+        to_goal[c] = FAR_AWAY;
+    }
+    // Undoing: a neighbour whose distance is what an undone grid gave, and
+    // that no other neighbour gives, is undone in its turn.
+    for (std::size_t i = 0; i < undone.size(); i++) {
+        const undone_grid u = undone[i];
+        if (u.gives == FAR_AWAY) continue;
+        for (int k = 0; k < 8; k++) {
+            const int m = u.cell + step_offsets[k];
+            if (to_goal[m] != u.gives || is_undone(m)) continue;
+            bool given = false;
+            for (int j = 0; j < 8 && !given; j++) {
+                const int p = m + step_offsets[j];
+                const int turns = map[p] & TURNS;
+                given = turns && !is_undone(p) && to_goal[p] != FAR_AWAY && to_goal[p] + turns == u.gives;
+            }
+            if (given) continue;
+            if (++touched > MOST_MENDED) return false;
+            undone_mark[m] = undone_stamp;
+            undone.push_back({static_cast<std::uint16_t>(m),
+                              static_cast<std::uint16_t>(to_goal[m] + (map[m] & TURNS))});
+            to_goal[m] = FAR_AWAY;
+        }
+    }
+    // Redoing: each undone open grid takes what its neighbours give, and
+    // the grids so given spread, nearest first.
+    spreading.clear();
+    const auto by_distance = [](const std::pair<std::uint16_t, std::uint16_t>& a,
+                                const std::pair<std::uint16_t, std::uint16_t>& b) { return a.first > b.first; };
+    const auto offer = [&](int c, int d) {
+        to_goal[c] = static_cast<std::uint16_t>(d);
+        spreading.emplace_back(static_cast<std::uint16_t>(d), static_cast<std::uint16_t>(c));
+        std::push_heap(spreading.begin(), spreading.end(), by_distance);
+    };
+    for (const undone_grid& u : undone) {
+        const int c = u.cell;
+        if (!(map[c] & TURNS)) continue;
+        int best = (map[c] & GOAL) ? 0 : FAR_AWAY;
+        for (int j = 0; j < 8 && best; j++) {
+            const int p = c + step_offsets[j];
+            const int turns = map[p] & TURNS;
+            if (turns && to_goal[p] != FAR_AWAY && !is_undone(p)) best = std::min(best, to_goal[p] + turns);
+        }
+        if (best != FAR_AWAY) offer(c, best);
+    }
+    while (!spreading.empty()) {
+        std::pop_heap(spreading.begin(), spreading.end(), by_distance);
+        const auto [d, c] = spreading.back();
+        spreading.pop_back();
+        if (to_goal[c] != d) continue; // lowered since
+        if (++touched > MOST_MENDED) return false;
+        const int gives = d + (map[c] & TURNS);
+        for (int k = 0; k < 8; k++) {
+            const int m = c + step_offsets[k];
+            if ((map[m] & TURNS) && gives < to_goal[m]) offer(m, gives);
+        }
+    }
+    return true;
+}
+
+// Lists the closed doors of the kept map.
+void list_kept_doors()
+{
+    kept.door_count = 0;
+    for (int c = 0; c < MAP_CELLS; c++)
+        if ((kept.map[c] & TURNS) == 2) kept.doors[kept.door_count++] = static_cast<std::uint16_t>(c);
+}
+
+// The first step by the kept distances, when they can be had for the map in
+// cost_map: as step_by_kept, -1 when they do not tell. They are worked out
+// afresh when the map is the one of the last step, or differs from it in a
+// few grids after a step that had none; and mended while the map changes a
+// few grids a step. After a mend that gave up, or a larger change, they wait
+// for a map that stays the same for a step.
 int step_by_kept_distances(int start)
 {
-    if (!kept.recorded || std::memcmp(kept.map.data(), cost_map.data(), MAP_CELLS) != 0) {
+    const int changed = kept.recorded ? find_changed() : -1;
+    if (changed > 0 && kept.ready) {
+        if (mend_kept(changed)) {
+            bool doors_changed = false;
+            for (int i = 0; i < changed; i++) {
+                const int c = changed_cells[i];
+                doors_changed |= (kept.map[c] & TURNS) == 2 || (cost_map[c] & TURNS) == 2;
+                kept.map[c] = cost_map[c];
+            }
+            if (doors_changed) list_kept_doors();
+            return step_by_kept(start);
+        }
+        kept.waiting = true;
+    } else if (changed < 0 && kept.recorded) {
+        kept.waiting = true;
+    }
+    if (changed != 0 && (changed < 0 || kept.waiting)) {
         kept.map = cost_map;
         kept.recorded = true;
         kept.ready = false;
         return -1;
     }
     if (!kept.ready) {
+        if (changed == 0) kept.waiting = false;
+        kept.map = cost_map;
         flood_from_goals();
         kept.ready = true;
         cost_map = kept.map;

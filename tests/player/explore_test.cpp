@@ -381,16 +381,17 @@ TEST_F(ExploreTest, AMonsterThatCannotMoveInSightDoesNotStopIt)
     EXPECT_EQ(said(), "村人が見える。");
 }
 
-TEST_F(ExploreTest, KeptDistancesChooseTheStepsAFreshSearchChooses)
+TEST_F(ExploreTest, KeptAndMendedDistancesChooseTheStepsAFreshSearchChooses)
 {
     // Random known maps of floor, walls, rubble, closed doors (on half of
     // them none) and grids never seen. On each, from several grids, the step
-    // read from the distances kept while the map stays the same must be the
-    // step a search made afresh chooses: the walk's path must not depend on
-    // whether the map changed since the last step.
+    // read from the distances kept while the map stays the same, and the
+    // step read from them mended after a grid changed, must be the step a
+    // search made afresh chooses: the walk's path must not depend on what
+    // the map was at the last step.
     std::mt19937 rng(20261221);
-    const int height = 18, width = 40;
-    int compared = 0, moved = 0;
+    const int height = 18, width = 52;
+    int compared = 0, moved = 0, mended = 0;
     for (int map = 0; map < 60; map++) {
         const bool doors = map % 2;
         std::vector<std::string> rows(height, std::string(width, 'X'));
@@ -399,17 +400,21 @@ TEST_F(ExploreTest, KeptDistancesChooseTheStepsAFreshSearchChooses)
                 const int r = static_cast<int>(rng() % 100);
                 rows[y][x] = r < 18 ? '#' : r < 21 ? ':' : (doors && r < 26) ? '+' : '.';
             }
-        // A block of permanent rock whose middle is forgotten and remembered
-        // again: it changes the map the walk sees and no path.
-        for (int y = 1; y <= 3; y++)
-            for (int x = width - 4; x <= width - 2; x++) rows[y][x] = 'X';
+        // A block of permanent rock whose middle (81 grids, more than a mend
+        // starts from) is forgotten and remembered again: it changes the map
+        // the walk sees and no path, so the step after it is searched afresh.
+        for (int y = 1; y <= 11; y++)
+            for (int x = width - 12; x <= width - 2; x++) rows[y][x] = 'X';
         room(rows);
         for (int y = 1; y < height - 1; y++)
             for (int x = 1; x < width - 1; x++) {
                 if (rng() % 100 < 15) grid_flags[y][x] &= static_cast<std::uint8_t>(~grid_remembered);
                 if (rng() % 100 < 10) grid_walk_notes[y][x] |= walk_stood;
             }
-        auto toggle_rock = [&] { grid_flags[2][width - 3] ^= grid_remembered; };
+        auto toggle_rock = [&] {
+            for (int y = 2; y <= 10; y++)
+                for (int x = width - 11; x <= width - 3; x++) grid_flags[y][x] ^= grid_remembered;
+        };
         auto afresh = [&](const std::function<int()>& step) {
             toggle_rock();
             const int dir = step();
@@ -421,22 +426,168 @@ TEST_F(ExploreTest, KeptDistancesChooseTheStepsAFreshSearchChooses)
             step();
             return step();
         };
+        // A grid in the open part forgotten or remembered, or stood on or
+        // not (which makes it a goal or not): the kept distances are mended
+        // for the change.
+        auto change = [&](int y, int x, bool stood) {
+            if (stood)
+                grid_walk_notes[y][x] ^= walk_stood;
+            else
+                grid_flags[y][x] ^= grid_remembered;
+        };
         for (int tries = 0; tries < 6; tries++) {
-            const int y = 1 + static_cast<int>(rng() % (height - 2)), x = 1 + static_cast<int>(rng() % (width - 2));
+            const int y = 1 + static_cast<int>(rng() % (height - 2)), x = 1 + static_cast<int>(rng() % (width - 14));
             if (grid_feat[y][x] != FEAT_FLOOR) continue;
             place_player(y, x);
-            const int ty = 1 + static_cast<int>(rng() % (height - 2)), tx = 1 + static_cast<int>(rng() % (width - 2));
-            const int explore_fresh = afresh(explore_direction);
-            const int travel_fresh = afresh([&] { return travel_direction(ty, tx); });
-            EXPECT_EQ(kept(explore_direction), explore_fresh) << "map " << map << " from " << y << "," << x;
-            EXPECT_EQ(kept([&] { return travel_direction(ty, tx); }), travel_fresh)
-                << "map " << map << " from " << y << "," << x << " to " << ty << "," << tx;
-            compared++;
-            moved += explore_fresh != 0;
+            const int ty = 1 + static_cast<int>(rng() % (height - 2)), tx = 1 + static_cast<int>(rng() % (width - 14));
+            const std::function<int()> steps[] = {explore_direction, [&] { return travel_direction(ty, tx); }};
+            for (const auto& step : steps) {
+                const int fresh = afresh(step);
+                EXPECT_EQ(kept(step), fresh) << "map " << map << " from " << y << "," << x << " to " << ty << "," << tx;
+                for (int c = 0; c < 3; c++) {
+                    const int cy = 1 + static_cast<int>(rng() % (height - 2));
+                    const int cx = 1 + static_cast<int>(rng() % (width - 14));
+                    const bool stood = rng() % 2;
+                    kept(step);
+                    change(cy, cx, stood);
+                    const int after_change = step(), fresh_after = afresh(step);
+                    EXPECT_EQ(after_change, fresh_after) << "map " << map << " from " << y << "," << x << " to " << ty
+                                                         << "," << tx << " after " << cy << "," << cx;
+                    change(cy, cx, stood);
+                    mended++;
+                }
+                compared++;
+                moved += fresh != 0;
+            }
         }
     }
-    EXPECT_GT(compared, 150);
-    EXPECT_GT(moved, 100);
+    EXPECT_GT(compared, 300);
+    EXPECT_GT(moved, 200);
+    EXPECT_GT(mended, 900);
+}
+
+TEST_F(ExploreTest, StepsAfterChangesOfEveryDistanceAreTheStepsAFreshSearchChooses)
+{
+    // An open level of the largest size, known but for two grids: the far
+    // corner and one in the top row. The grids next to one or the other are
+    // stood on, so only one of them has goals by it; changing which changes
+    // the distance of every grid (too many to mend), changing one grid by it
+    // only a few. Whatever changed, the step must be the one a search made
+    // afresh chooses (after a block of rock in the middle, 81 grids, is
+    // forgotten: more grids than distances are mended for).
+    std::vector<std::string> rows(MAX_LEVEL_HEIGHT, std::string(MAX_LEVEL_WIDTH, '.'));
+    for (auto& row : rows) row.front() = row.back() = 'X';
+    rows.front() = rows.back() = std::string(MAX_LEVEL_WIDTH, 'X');
+    for (int y = 40; y <= 50; y++)
+        for (int x = 150; x <= 160; x++) rows[y][x] = 'X';
+    room(rows);
+    auto toggle_rock = [] {
+        for (int y = 41; y <= 49; y++)
+            for (int x = 151; x <= 159; x++) grid_flags[y][x] ^= grid_remembered;
+    };
+    auto afresh = [&] {
+        toggle_rock();
+        const int dir = explore_direction();
+        toggle_rock();
+        return dir;
+    };
+    const int cy = MAX_LEVEL_HEIGHT - 2, cx = MAX_LEVEL_WIDTH - 2, ty = 1, tx = 100;
+    grid_flags[cy][cx] &= static_cast<std::uint8_t>(~grid_remembered);
+    grid_flags[ty][tx] &= static_cast<std::uint8_t>(~grid_remembered);
+    // Stands on the grids next to (y, x) or not: its goals go or come.
+    auto stand_by = [](int y, int x, bool stood) {
+        for (int dy = -1; dy <= 1; dy++)
+            for (int dx = -1; dx <= 1; dx++) {
+                if (!dy && !dx) continue;
+                std::uint8_t& notes = grid_walk_notes[y + dy][x + dx];
+                notes = stood ? notes | walk_stood : notes & static_cast<std::uint8_t>(~walk_stood);
+            }
+    };
+    const struct {
+        int y, x;
+    } starts[] = {{30, 20}, {60, 180}, {5, 90}, {2, 120}};
+    for (const auto& s : starts) {
+        SCOPED_TRACE(testing::Message() << "from " << s.y << "," << s.x);
+        place_player(s.y, s.x);
+        stand_by(ty, tx, true);
+        stand_by(cy, cx, false);
+        const int to_corner = afresh();
+        EXPECT_NE(to_corner, 0);
+        explore_direction();
+        EXPECT_EQ(explore_direction(), to_corner); // kept
+        // The goals move to the top row: every distance changes.
+        stand_by(cy, cx, true);
+        stand_by(ty, tx, false);
+        const int to_top = explore_direction();
+        EXPECT_EQ(to_top, afresh());
+        EXPECT_NE(to_top, 0);
+        EXPECT_EQ(explore_direction(), to_top); // the map stays: kept
+        // One goal by the top grid goes, then comes back: a few distances.
+        for (int dx = -1; dx <= 1; dx++) {
+            grid_walk_notes[ty + 1][tx + dx] ^= walk_stood;
+            const int step = explore_direction();
+            EXPECT_EQ(step, afresh()) << "the goal at " << ty + 1 << "," << tx + dx << " gone";
+            explore_direction();
+            grid_walk_notes[ty + 1][tx + dx] ^= walk_stood;
+            EXPECT_EQ(explore_direction(), to_top);
+        }
+        // No goal at all, and then the corner's again.
+        stand_by(ty, tx, true);
+        EXPECT_EQ(explore_direction(), 0);
+        EXPECT_EQ(explore_direction(), 0);
+        stand_by(cy, cx, false);
+        EXPECT_EQ(explore_direction(), to_corner);
+    }
+}
+
+TEST_F(ExploreTest, AGridThatChangesBetweenStepsTurnsTheWalkAsASearchWould)
+{
+    // The distances kept from the last steps are mended for one changed
+    // grid: a grid on the way forgotten (so not to be entered) must send
+    // him the other way, and remembered again, back; a goal that goes must
+    // turn him to the other one, and when it comes back, back again.
+    level({
+        "XXXXXXXXXXXX",
+        "X@.........X",
+        "X.XXXXXXXX.X",
+        "X..........X",
+        "XXXXXXXXXXXX",
+    });
+    know_all();
+    auto travel_step = [] { return travel_direction(1, 10); };
+    travel_step();
+    EXPECT_EQ(travel_step(), 6); // straight along the top
+    grid_flags[1][5] &= static_cast<std::uint8_t>(~grid_remembered);
+    EXPECT_EQ(travel_step(), 2); // by the bottom
+    EXPECT_EQ(travel_step(), 2);
+    grid_flags[1][5] |= grid_remembered;
+    EXPECT_EQ(travel_step(), 6);
+    // Standing further on, the bottom way is the shorter one until a grid of
+    // it is forgotten.
+    place_player(3, 7);
+    travel_step();
+    EXPECT_EQ(travel_step(), 6);
+    grid_flags[3][9] &= static_cast<std::uint8_t>(~grid_remembered);
+    EXPECT_EQ(travel_step(), 4);
+    grid_flags[3][9] |= grid_remembered;
+    EXPECT_EQ(travel_step(), 6);
+
+    // A corridor with a grid never seen at each end: the nearer end first.
+    room({
+        "XXXXXXXXXXXXXXXX",
+        "X..............X",
+        "XXXXXXXXXXXXXXXX",
+    });
+    grid_flags[1][1] &= static_cast<std::uint8_t>(~grid_remembered);
+    grid_flags[1][14] &= static_cast<std::uint8_t>(~grid_remembered);
+    place_player(1, 10);
+    explore_direction();
+    EXPECT_EQ(explore_direction(), 6);
+    grid_walk_notes[1][13] |= walk_stood; // that goal goes
+    EXPECT_EQ(explore_direction(), 4);
+    EXPECT_EQ(explore_direction(), 4);
+    grid_walk_notes[1][13] &= static_cast<std::uint8_t>(~walk_stood);
+    EXPECT_EQ(explore_direction(), 6);
 }
 
 TEST_F(ExploreTest, HisOwnGridUnseenMakesNoGridNextToItWorthExploring)

@@ -11,6 +11,8 @@
 #include "world/populate.h"
 #include "world/view.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -202,6 +204,82 @@ void light_town(bool daytime)
 
 // --- Sound flow ------------------------------------------------------------
 
+namespace {
+
+constexpr int flow_reach = 31;                  // the farthest step the sound spreads
+constexpr int flow_span = 2 * flow_reach + 1;   // window rows (and columns) around the player
+constexpr int flow_ring_size = 2048;            // grids the queued fill holds at once
+
+// The breadth-first fill with a ring of flow_ring_size grids: a grid found
+// while the ring is full is stamped but not spread from. Used only where the
+// layered fill below cannot tell that the ring never fills. Grids it found
+// are marked apart from the stamps, as the layered fill may have stamped
+// some of them already (with the same stamps and costs).
+void fill_flow_by_queue(int py, int px, std::uint8_t counter)
+{
+    static std::uint16_t ring[flow_ring_size];
+    static bool found[MAX_LEVEL_HEIGHT][MAX_LEVEL_WIDTH];
+    std::memset(found, 0, sizeof(found));
+    const int height = player.level_height, width = player.level_width;
+    int head = 0, tail = 0, queued = 0;
+    found[py][px] = true;
+    flow_stamp[py][px] = counter;
+    flow_cost[py][px] = 0;
+    ring[tail] = pack_grid(py, px);
+    tail = (tail + 1) % flow_ring_size;
+    queued = 1;
+    while (queued > 0) {
+        std::uint16_t g = ring[head];
+        head = (head + 1) % flow_ring_size;
+        queued--;
+        int y = grid_row(g), x = grid_col(g);
+        int cost = flow_cost[y][x];
+        if (cost >= flow_reach) continue;
+        for (int i = 0; i < 8; i++) {
+            int ny = y + ring_dy[i], nx = x + ring_dx[i];
+            if (ny < 0 || nx < 0 || ny >= height || nx >= width) continue;
+            if (found[ny][nx]) continue;
+            if (!feat_passes_sound(grid_feat[ny][nx])) continue;
+            found[ny][nx] = true;
+            flow_stamp[ny][nx] = counter;
+            flow_cost[ny][nx] = static_cast<std::uint8_t>(cost + 1);
+            if (queued == flow_ring_size) continue; // full: stamped but not expanded
+            ring[tail] = pack_grid(ny, nx);
+            tail = (tail + 1) % flow_ring_size;
+            queued++;
+        }
+    }
+}
+
+// The grids of one window row (level row y) that pass sound: bit b stands
+// for column left + b.
+std::uint64_t sound_row(int y, int left)
+{
+    const int x0 = left < 0 ? 0 : left;
+    const int x1 = std::min(left + flow_span, static_cast<int>(player.level_width));
+    const std::uint8_t* feats = grid_feat[y];
+    std::uint64_t bits = 0;
+    int x = x0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Eight features at a time: a byte's top bit is set when its feature
+        // stops sound (FEAT_RUBBLE or above), then the eight top bits are
+        // gathered into one byte.
+        constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full, top = 0x8080808080808080ull;
+        constexpr std::uint64_t lift = 0x0101010101010101ull * (128 - FEAT_RUBBLE);
+        for (; x + 8 <= x1; x += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, feats + x, 8);
+            const std::uint64_t stops = (((w & low7) + lift) | w) & top;
+            const std::uint64_t passes = (~stops & top) >> 7;
+            bits |= ((passes * 0x0102040810204080ull) >> 56) << (x - left);
+        }
+    }
+    for (; x < x1; x++) bits |= static_cast<std::uint64_t>(feat_passes_sound(feats[x])) << (x - left);
+    return bits;
+}
+
+} // namespace
+
 void update_sound_flow()
 {
     if (!option_on(opt::birth_flow_by_sound)) return;
@@ -217,35 +295,94 @@ void update_sound_flow()
     } else {
         flow_counter++;
     }
+    const std::uint8_t counter = flow_counter;
+    const int py = player.pos_y, px = player.pos_x;
 
-    constexpr int ring_size = 2048;
-    static std::uint16_t ring[ring_size];
-    int head = 0, tail = 0, queued = 0;
-    int py = player.pos_y, px = player.pos_x;
-    flow_stamp[py][px] = flow_counter;
+    // The fill one step at a time over a window of flow_span rows of 64-bit
+    // masks around the player: layer d holds the grids first reached in d
+    // steps, stamped as they are found. (Every stamp is at most flow_counter,
+    // so before the pass no grid bears the new one.) The queued fill reaches
+    // the same grids at the same costs as long as no two successive layers
+    // together outnumber its ring; where they might, it runs after all.
+    // Layer rows are offset by 2: two rows of zeros lie beyond each end of
+    // a layer's rows, so the next layer reads its neighbours unchecked.
+    static std::uint64_t layer[flow_reach + 1][flow_span + 4];
+    std::uint64_t reached[flow_span] = {};
+    std::uint64_t sound[flow_span];
+    int low[flow_reach + 1], high[flow_reach + 1];
+    const int top = py - flow_reach, left = px - flow_reach;
+    // Window rows inside the level, and those whose sound mask is known.
+    const int row_min = std::max(0, -top), row_max = std::min(flow_span, player.level_height - top) - 1;
+    int known_min = flow_reach, known_max = flow_reach - 1;
+
+    auto pad = [](std::uint64_t* rows, int first, int final) {
+        rows[first] = rows[first + 1] = 0;
+        rows[final + 3] = rows[final + 4] = 0;
+    };
+    flow_stamp[py][px] = counter;
     flow_cost[py][px] = 0;
-    ring[tail] = pack_grid(py, px);
-    tail = (tail + 1) % ring_size;
-    queued = 1;
-    while (queued > 0) {
-        std::uint16_t g = ring[head];
-        head = (head + 1) % ring_size;
-        queued--;
-        int y = grid_row(g), x = grid_col(g);
-        int cost = flow_cost[y][x];
-        if (cost >= 31) continue;
-        for (int i = 0; i < 8; i++) {
-            int ny = y + ring_dy[i], nx = x + ring_dx[i];
-            if (!in_level(ny, nx)) continue;
-            if (flow_stamp[ny][nx] == flow_counter) continue;
-            if (!feat_passes_sound(grid_feat[ny][nx])) continue;
-            flow_stamp[ny][nx] = flow_counter;
-            flow_cost[ny][nx] = static_cast<std::uint8_t>(cost + 1);
-            if (queued == ring_size) continue; // full: stamped but not expanded
-            ring[tail] = pack_grid(ny, nx);
-            tail = (tail + 1) % ring_size;
-            queued++;
+    layer[0][flow_reach + 2] = std::uint64_t{1} << flow_reach;
+    low[0] = high[0] = flow_reach;
+    pad(layer[0], flow_reach, flow_reach);
+    reached[flow_reach] = layer[0][flow_reach + 2];
+    int previous_count = 1; // grids in the last layer, or a bound on them when not previous_exact
+    bool previous_exact = true;
+    for (int d = 1; d <= flow_reach; d++) {
+        const int from = std::max(low[d - 1] - 1, row_min), to = std::min(high[d - 1] + 1, row_max);
+        while (known_min > from) {
+            known_min--;
+            sound[known_min] = sound_row(top + known_min, left);
         }
+        while (known_max < to) {
+            known_max++;
+            sound[known_max] = sound_row(top + known_max, left);
+        }
+        const std::uint64_t* before = layer[d - 1] + 2;
+        std::uint64_t* now = layer[d] + 2;
+        int first = -1, final_row = -1, rows = 0;
+        for (int r = from; r <= to; r++) {
+            std::uint64_t near = before[r - 1] | before[r] | before[r + 1];
+            near |= (near << 1) | (near >> 1);
+            const std::uint64_t found = near & sound[r] & ~reached[r];
+            now[r] = found;
+            if (!found) continue;
+            reached[r] |= found;
+            rows++;
+            if (first < 0) first = r;
+            final_row = r;
+            std::uint8_t* stamps = flow_stamp[top + r];
+            std::uint8_t* costs = flow_cost[top + r];
+            for (std::uint64_t bits = found; bits; bits &= bits - 1) {
+                const int x = left + std::countr_zero(bits);
+                stamps[x] = counter;
+                costs[x] = static_cast<std::uint8_t>(d);
+            }
+        }
+        if (!rows) break;
+        low[d] = first;
+        high[d] = final_row;
+        pad(layer[d], first, final_row);
+        // A row holds at most flow_span grids: count them only when that
+        // bound alone does not show the ring holds both layers.
+        int count = rows * flow_span;
+        if (previous_count + count > flow_ring_size) {
+            if (!previous_exact) {
+                previous_count = 0;
+                for (int r = low[d - 1]; r <= high[d - 1]; r++) previous_count += std::popcount(before[r]);
+            }
+            count = 0;
+            for (int r = first; r <= final_row; r++) count += std::popcount(now[r]);
+            if (previous_count + count > flow_ring_size) {
+                // The layers so far are as the queued fill leaves them; from
+                // here on its ring may drop grids, so it does the whole fill.
+                fill_flow_by_queue(py, px, counter);
+                return;
+            }
+            previous_exact = true;
+        } else {
+            previous_exact = false;
+        }
+        previous_count = count;
     }
 }
 

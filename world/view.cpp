@@ -58,6 +58,49 @@ bool append_view(std::uint16_t g)
     return true;
 }
 
+// What the last full pass saw, so that a pass that would change nothing is
+// told apart cheaply: a pass reads only the flags below of the grids it
+// reaches (all of which it puts in the view), and the light of the grid
+// before each lit wall it finds at the edge of the light.
+constexpr std::uint8_t view_inputs = grid_blocks_sight | grid_lit | grid_seen | grid_in_view | grid_scratch;
+constexpr std::uint16_t before_lit = 0x8000; // with a packed grid: that grid was lit
+
+struct last_view {
+    bool usable = false; // false when the last pass read anything not kept here
+    int py = 0, px = 0, light_radius = 0, height = 0, width = 0, count = 0;
+    bool blind = false;
+    std::array<std::uint8_t, VIEW_MAX> flags{}; // view_inputs of each grid of view_list
+    std::array<std::uint16_t, VIEW_MAX> before{}; // grids whose light decided a wall, with before_lit
+    int before_count = 0;
+};
+last_view last_pass;
+
+// True when recompute_view would leave every flag, list and grid as they
+// are and redraw nothing: the player, his light and the level are as the
+// last pass saw them, no monster carries light, and every grid that pass
+// read holds the flags it left there.
+bool view_is_current()
+{
+    if (!last_pass.usable || view_count != last_pass.count || player.pos_y != last_pass.py || player.pos_x != last_pass.px ||
+        player.light_radius != last_pass.light_radius || (player.blind != 0) != last_pass.blind ||
+        player.level_height != last_pass.height || player.level_width != last_pass.width)
+        return false;
+    if (option_on(opt::view_monster_lite)) {
+        std::uint16_t lit[VIEW_MAX / 9];
+        if (lit_monster_grids(lit, VIEW_MAX / 9) > 0) return false;
+    }
+    for (int i = 0; i < view_count; i++) {
+        const std::uint16_t g = view_list[i];
+        if ((grid_flags[grid_row(g)][grid_col(g)] & view_inputs) != last_pass.flags[i]) return false;
+    }
+    for (int i = 0; i < last_pass.before_count; i++) {
+        const std::uint16_t b = last_pass.before[i], g = b & static_cast<std::uint16_t>(~before_lit);
+        const bool lit = (grid_flags[grid_row(g)][grid_col(g)] & grid_lit) != 0;
+        if (lit != ((b & before_lit) != 0)) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void build_view_table()
@@ -325,6 +368,7 @@ void remember_grid(int y, int x)
 
 void clear_view()
 {
+    last_pass.usable = false;
     for (int i = 0; i < view_count; i++) {
         int y = grid_row(view_list[i]), x = grid_col(view_list[i]);
         grid_flags[y][x] &= static_cast<std::uint8_t>(~(grid_seen | grid_in_view));
@@ -336,6 +380,9 @@ void clear_view()
 void recompute_view()
 {
     constexpr std::uint8_t seen_and_view = grid_seen | grid_in_view;
+    if (view_is_current()) return;
+    last_pass.usable = true;
+    last_pass.before_count = 0;
 
     // The old view: remember which grids were seen, then forget it all.
     scratch_count = 0;
@@ -359,6 +406,7 @@ void recompute_view()
         if (option_on(opt::view_monster_lite)) {
             std::uint16_t lit[VIEW_MAX / 9];
             int lit_count = lit_monster_grids(lit, VIEW_MAX / 9);
+            if (lit_count > 0) last_pass.usable = false;
             for (int i = 0; i < lit_count; i++) {
                 int my = grid_row(lit[i]), mx = grid_col(lit[i]);
                 for (int y = my - 1; y <= my + 1; y++) {
@@ -412,7 +460,10 @@ void recompute_view()
                         // player's side is lit too.
                         int ny = gy < py ? gy + 1 : (gy > py ? gy - 1 : gy);
                         int nx = gx < px ? gx + 1 : (gx > px ? gx - 1 : gx);
-                        if (grid_flags[ny][nx] & grid_lit) f |= grid_seen;
+                        const bool before = (grid_flags[ny][nx] & grid_lit) != 0;
+                        if (before) f |= grid_seen;
+                        last_pass.before[static_cast<std::size_t>(last_pass.before_count++)] =
+                            static_cast<std::uint16_t>(pack_grid(ny, nx) | (before ? before_lit : 0));
                     }
                 } else {
                     if (c.next_near && c.next_near != last && tail < 2 * VIEW_CELLS) {
@@ -450,5 +501,21 @@ void recompute_view()
         int y = grid_row(scratch_list[i]), x = grid_col(scratch_list[i]);
         grid_flags[y][x] &= static_cast<std::uint8_t>(~grid_scratch);
         if (!(grid_flags[y][x] & grid_seen)) redraw_grid(y, x);
+    }
+
+    // A full list may have left out grids the pass read.
+    if (view_count >= VIEW_MAX || !in_level(py, px)) last_pass.usable = false;
+    if (last_pass.usable) {
+        last_pass.py = py;
+        last_pass.px = px;
+        last_pass.light_radius = player.light_radius;
+        last_pass.blind = player.blind != 0;
+        last_pass.height = player.level_height;
+        last_pass.width = player.level_width;
+        last_pass.count = view_count;
+        for (int i = 0; i < view_count; i++) {
+            const std::uint16_t g = view_list[i];
+            last_pass.flags[static_cast<std::size_t>(i)] = grid_flags[grid_row(g)][grid_col(g)] & view_inputs;
+        }
     }
 }

@@ -409,4 +409,13 @@ TEST_F(PlayerContent, HelpFilesHoldEveryTagCreationAndOptionsOpen)
         EXPECT_TRUE(std::ifstream(lib + "/help/jp/" + file).good()) << "help.hlp offers missing " << file;
 }
 
+TEST_F(PlayerContent, PlayingHelpSaysToWieldTheStartingTorch)
+{
+    // A new character carries its torches in the pack, not alight (the outfit
+    // never wields a light), so the help on light says how to hold one up.
+    std::ifstream in(lib + "/help/jp/playing.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("松明を「w」で装備"), std::string::npos);
+}
+
 } // namespace

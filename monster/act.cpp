@@ -295,7 +295,7 @@ void monster_turn(int m_idx)
 
         if (meet_player_trap(m_idx, ny, nx)) return;
 
-        if (grid_object[ny][nx] && (f2 & (MON2_TAKE_ITEM | MON2_KILL_ITEM))) monster_meets_objects(m_idx, ny, nx);
+        if ((f2 & (MON2_TAKE_ITEM | MON2_KILL_ITEM)) && grid_object[ny][nx]) monster_meets_objects(m_idx, ny, nx);
     }
 
     if (!acts.spent && !acts.moved && r.spell_freq && monster_spell_turn(m_idx)) return;

@@ -142,7 +142,11 @@ bool meet_player_trap(int m_idx, int y, int x)
 void monster_turn(int m_idx)
 {
     monster_record& m = monster_list[m_idx];
-    const monster_entry& r = effective_race(m);
+    monster_turn(m_idx, m, effective_race(m));
+}
+
+void monster_turn(int m_idx, monster_record& m, const monster_entry& r)
+{
     std::uint32_t f1 = r.flags[0], f2 = r.flags[1];
 
     bool unseen = player_unseen(m_idx);

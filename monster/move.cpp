@@ -112,8 +112,9 @@ inline bool take_turn_if_due(int i, int minimum, bool by_sound)
 {
     monster_record& m = monster_list[i];
     if (m.energy < minimum || !m.r_idx) return true;
+    const monster_entry& r = effective_race(m);
     m.energy = static_cast<std::uint8_t>(m.energy >= 100 ? m.energy - 100 : 0);
-    int vision = effective_race(m).vision;
+    int vision = r.vision;
     int y = m.pos_y, x = m.pos_x;
     bool acts = vision >= m.distance || in_view(y, x);
     if (!acts && by_sound) {
@@ -121,7 +122,7 @@ inline bool take_turn_if_due(int i, int minimum, bool by_sound)
                flow_cost[y][x] < vision;
     }
     if (!acts) return true;
-    monster_turn(i);
+    monster_turn(i, m, r);
     return !player.leave_level;
 }
 

@@ -33,6 +33,8 @@ void run_due_monster_turns(int minimum);
 // Drops what the energy step noted (the list was emptied).
 void forget_due_monsters();
 void monster_turn(int m_idx);
+// The same for the monster's record and merged race, already looked up.
+void monster_turn(int m_idx, monster_record& m, const monster_entry& r);
 // The ten-turn pass (does nothing unless game_turn is a multiple of 10).
 void monster_upkeep();
 

@@ -211,10 +211,12 @@ void monster_turn(int m_idx, monster_record& m, const monster_entry& r)
     turn_acts acts;
     // The monster stays where it is until a try spends the turn.
     const int oy = m.pos_y, ox = m.pos_x;
+    // Every neighbour of a grid off the level's edge lies on the level.
+    const bool interior = in_level_interior(oy, ox);
     for (int t = 0; t < 5 && !acts.spent; t++) {
         int d = stagger ? ring_order[static_cast<std::size_t>(random_below(8))] : dirs[t];
         int ny = oy + dir_dy[static_cast<std::size_t>(d)], nx = ox + dir_dx[static_cast<std::size_t>(d)];
-        if (!in_level(ny, nx)) continue;
+        if (!interior && !in_level(ny, nx)) continue;
         // The feature matters only where something blocks the way.
         const bool open = !(grid_flags[ny][nx] & grid_blocks_sight);
         // The common try in a crowd: open floor without a trap, another

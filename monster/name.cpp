@@ -81,16 +81,16 @@ void describe_monster(char* buf, std::size_t size, const monster_record& m, int 
         copy_bounded_text(buf, (f4 & MON4_FEMALE) ? "彼女自身" : (f4 & MON4_MALE) ? "彼自身" : "それ自身", size);
         return;
     }
-    char name[160];
-    monster_name(name, sizeof name, m.r_idx, m.ego_idx, m.u_idx);
-    std::string out = name;
-    if (mode & DESC_POSSESSIVE) out += "の";
+    // The name and both additions always fit: no heap string needed.
+    char out[160 + sizeof "の" + sizeof "(画面外)"];
+    monster_name(out, 160, m.r_idx, m.ego_idx, m.u_idx);
+    if (mode & DESC_POSSESSIVE) std::strcat(out, "の");
     int y = m.pos_y, x = m.pos_x;
     if (player.panel_row >= 0 &&
         (y < player.panel_row || y >= player.panel_row + panel_rows() || x < player.panel_col ||
          x >= player.panel_col + panel_cols()))
-        out += "(画面外)";
-    copy_bounded_text(buf, out.c_str(), size);
+        std::strcat(out, "(画面外)");
+    copy_bounded_text(buf, out, size);
 }
 
 void monster_message(int m_idx, int type, const char* fmt)

@@ -102,10 +102,14 @@ void init_file_paths(const char* lib_root)
     if (!dir_exists(path)) fatal_exit_fmt("必要なディレクトリ[%s]が見あたりません。", path);
 }
 
-void init_game_data()
+void show_first_screen()
 {
     options_reset();
     show_news();
+}
+
+void load_game_data()
+{
     ensure_score_file();
 
     // The message log exists before anything can report through it.
@@ -135,6 +139,12 @@ void init_game_data()
 
     show_status_line("[初期化終了]");
     init_done = true;
+}
+
+void init_game_data()
+{
+    show_first_screen();
+    load_game_data();
 }
 
 void show_start_hint()

@@ -714,13 +714,63 @@ void default_subwindow_contents()
         if (slots[i].exists) settings.window_flags[i] = contents[i];
 }
 
+// The locale categories other than the character type, with the variables
+// that name them.
+struct locale_category {
+    int category;
+    const char* variable;
+};
+constexpr locale_category other_categories[] = {
+    {LC_COLLATE, "LC_COLLATE"},   {LC_MONETARY, "LC_MONETARY"},       {LC_NUMERIC, "LC_NUMERIC"},
+    {LC_TIME, "LC_TIME"},         {LC_MESSAGES, "LC_MESSAGES"},
+#ifdef LC_PAPER
+    {LC_PAPER, "LC_PAPER"},       {LC_NAME, "LC_NAME"},               {LC_ADDRESS, "LC_ADDRESS"},
+    {LC_TELEPHONE, "LC_TELEPHONE"}, {LC_MEASUREMENT, "LC_MEASUREMENT"}, {LC_IDENTIFICATION, "LC_IDENTIFICATION"},
+#endif
+};
+
+// The locale name the environment gives a category, as setlocale reads it:
+// LC_ALL, else the category's own variable, else LANG, else "C".
+std::string locale_from_environment(const char* variable)
+{
+    for (const char* name : {"LC_ALL", variable, "LANG"})
+        if (const char* v = std::getenv(name); v && *v) return v;
+    return "C";
+}
+
+// Set while the categories other than the character type still wait for
+// the locale the environment names (finish_locale sets them).
+bool other_categories_pending = false;
+
+// The environment's locale, as setlocale(LC_ALL, "") sets it. Only the
+// character type matters before the first screen is drawn, and loading the
+// other eleven categories costs about as much as the whole terminal set-up,
+// so when the environment names one locale for every category, only the
+// character type is set here and finish_locale sets the others once the
+// first screen is out (an installed locale has all its categories, so the
+// outcome is the same). Mixed names are all set at once, as before.
+void begin_locale()
+{
+    const std::string ctype = locale_from_environment("LC_CTYPE");
+    bool one_name = true;
+    for (const locale_category& c : other_categories)
+        if (locale_from_environment(c.variable) != ctype) one_name = false;
+    if (!one_name) {
+        std::setlocale(LC_ALL, "");
+        return;
+    }
+    // A character type that cannot be set fails the whole locale: every
+    // category then stays "C", as before.
+    other_categories_pending = std::setlocale(LC_CTYPE, "") && ctype != "C" && ctype != "POSIX";
+}
+
 // Picks the terminal's encoding: the locale's, or the one the player asked for.
 // A locale whose character set cannot show Japanese (LANG=C, say) gives way
 // to UTF-8, with one note on standard error.
 bool set_encoding(const char* wanted)
 {
     if (!wanted) {
-        std::setlocale(LC_ALL, "");
+        begin_locale();
         if (locale_shows_japanese()) return true;
         std::string was = nl_langinfo(CODESET);
         for (const char* const* c = utf8_locales; *c; c++)
@@ -743,10 +793,18 @@ bool set_encoding(const char* wanted)
     else if (w == "euc-jp" || w == "eucjp") candidates = euc;
     else if (w == "sjis" || w == "shift_jis" || w == "cp932") candidates = sjis;
     if (!candidates) return false;
-    std::setlocale(LC_ALL, "");
+    begin_locale();
     for (const char* const* c = candidates; *c; c++)
         if (std::setlocale(LC_CTYPE, *c)) return true;
     return false;
+}
+
+// The categories begin_locale left for later, from the environment.
+void finish_locale()
+{
+    if (!other_categories_pending) return;
+    other_categories_pending = false;
+    for (const locale_category& c : other_categories) std::setlocale(c.category, "");
 }
 
 void print_help(const char* prog)
@@ -958,6 +1016,12 @@ int gcu_main(int argc, char** argv, const char* default_lib)
         refuse_terminal(prog, term_name);
         return 1;
     }
+    // Until the screen has once been left and taken back, curses sends its
+    // output after every cursor motion; doing that now, before anything is
+    // drawn (and before the colours, so nothing of theirs is reset), lets
+    // each refresh go out in one write instead of one per jump of the cursor.
+    endwin();
+    doupdate();
     curses_active = true;
     raw();
     noecho();
@@ -973,7 +1037,9 @@ int gcu_main(int argc, char** argv, const char* default_lib)
     make_terminals();
 
     init_file_paths(lib);
-    init_game_data();
+    show_first_screen();
+    finish_locale();
+    load_game_data();
     default_subwindow_contents();
 
     if (replay_path) {

@@ -74,6 +74,18 @@ constexpr bool ansi8_bold[16] = {false, true, false, false, false, false, false,
 // Set when the terminal has hung up: nothing is drawn to it any more.
 volatile std::sig_atomic_t terminal_gone = 0;
 
+// Keypad mode (with the table of key sequences curses builds for it) and
+// eight-bit input, set up before the first key is read; start-up does it
+// right after the first screen, which needs neither.
+bool keys_ready = false;
+void ready_keys()
+{
+    if (keys_ready) return;
+    keys_ready = true;
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+}
+
 void restore_terminal()
 {
     if (terminal_gone) {
@@ -104,6 +116,7 @@ void warn_hook(const char* text)
         addnstr(s.c_str(), static_cast<int>(s.size()));
         attrset(A_NORMAL);
         refresh();
+        ready_keys();
         timeout(-1);
         wint_t ch;
         get_wch(&ch);
@@ -310,6 +323,7 @@ void small_terminal_notice()
                                                                 : "端末を広げるか、q で終了します。");
         for (int i = 0; i < 3 && i < rows; i++) notice_line(i, cols, lines[i]);
         refresh();
+        ready_keys();
         wint_t ch;
         int r = get_wch(&ch);
         if (hangup_flag) return;
@@ -1026,8 +1040,6 @@ int gcu_main(int argc, char** argv, const char* default_lib)
     raw();
     noecho();
     nonl();
-    keypad(stdscr, TRUE);
-    meta(stdscr, TRUE);
     setup_colours();
     small_terminal_notice();
     if (hangup_flag) {
@@ -1038,6 +1050,7 @@ int gcu_main(int argc, char** argv, const char* default_lib)
 
     init_file_paths(lib);
     show_first_screen();
+    ready_keys();
     finish_locale();
     load_game_data();
     default_subwindow_contents();

@@ -9,7 +9,11 @@ std::string runtime_lib_dir();
 // The source tree's root.
 std::string source_dir();
 
-// A fresh, empty temporary directory, removed when the test program exits.
+// A fresh, empty temporary directory, removed when the test program that
+// made it ends: at exit, on a signal that ends it (which then goes on to end
+// it as before) and on a sanitizer's report. A forked child removes only its
+// own. Directories of test programs that died without any of these (killed
+// outright) are removed the next time a directory is made.
 std::string make_temp_dir();
 
 // Copies a directory tree (files and folders) into dest, which is created.

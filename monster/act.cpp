@@ -173,9 +173,11 @@ void monster_turn(int m_idx, monster_record& m, const monster_entry& r)
 
     if ((f1 & MON1_MULTIPLY) && breeder_count < 100) {
         int k = 0;
-        for (int y = m.pos_y - 1; y <= m.pos_y + 1; y++)
-            for (int x = m.pos_x - 1; x <= m.pos_x + 1; x++)
-                if (in_level(y, x) && grid_monster[y][x] > 0) k++;
+        const int my = m.pos_y, mx = m.pos_x;
+        const bool interior = in_level_interior(my, mx);
+        for (int y = my - 1; y <= my + 1; y++)
+            for (int x = mx - 1; x <= mx + 1; x++)
+                if ((interior || in_level(y, x)) && grid_monster[y][x] > 0) k++;
         if (k < 4 && random_below(8 * k) == 0 && clone_monster(m_idx, false)) {
             learn_flag(m, 1, MON1_MULTIPLY);
             return;

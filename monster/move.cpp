@@ -258,11 +258,11 @@ bool flow_toward_by_sound(const monster_record& m, const monster_entry& r, int* 
     if (in_level_interior(y, x)) {
         // Off the level's edge every neighbour lies inside it: read them by
         // their steps in the arrays.
-        const std::uint8_t* stamps = &flow_stamp[0][0];
-        const std::uint8_t* costs = &flow_cost[0][0];
-        const int at = y * MAX_LEVEL_WIDTH + x;
+        const std::ptrdiff_t at = std::ptrdiff_t{y} * MAX_LEVEL_WIDTH + x;
+        const std::uint8_t* const stamps = &flow_stamp[0][0] + at;
+        const std::uint8_t* const costs = &flow_cost[0][0] + at;
         for (int i = 7; i >= 0; i--) {
-            const int n = at + neighbour_steps[static_cast<std::size_t>(i)];
+            const int n = neighbour_steps[static_cast<std::size_t>(i)];
             weigh(stamps[n], costs[n], ring_order[static_cast<std::size_t>(i)]);
         }
     } else {

@@ -267,6 +267,7 @@ void write_level(save_writer& w)
     w.u8(player.level_width);
     write_runs(w, [](int y, int x) { return static_cast<std::uint8_t>(grid_flags[y][x] & 0x0F); });
     write_runs(w, [](int y, int x) { return grid_feat[y][x]; });
+    write_runs(w, [](int y, int x) { return static_cast<std::uint8_t>(grid_walk_notes[y][x] & (walk_seen | walk_stood)); });
     for (auto& row : block_room_map)
         for (std::uint8_t v : row) w.u8(v);
     for (int room = 1; room < ROOM_DESC_MAX; room++) {

@@ -11,8 +11,10 @@ inline constexpr std::uint8_t save_version_minor = 5;
 inline constexpr std::uint8_t save_version_patch = 2;
 // The header's fourth byte: the revision of the record layout within the
 // version. Revision 1 adds the item quest's `entered` mark; files of
-// revision 0 (and older versions) load with it clear.
-inline constexpr std::uint8_t save_revision = 1;
+// revision 0 (and older versions) load with it clear. Revision 2 adds, after
+// the level's terrain, what the character has seen and stood on there (the
+// walk notes that exploring and travel read); older files load with none.
+inline constexpr std::uint8_t save_revision = 2;
 
 // Counters kept only in the savefile: saves made, and dead characters whose
 // files were loaded again.

@@ -10,6 +10,7 @@
 #include "persist/save_image.h"
 #include "town/store.h"
 #include "ui/message.h"
+#include "world/cave.h"
 #include "world/game.h"
 #include "world/map.h"
 
@@ -72,6 +73,7 @@ bool apply_level(const save_image& img)
             const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(img.width) + x;
             grid_flags[y][x] = img.grid_flag_layer[at];
             set_grid_feat(y, x, img.grid_feat_layer[at]);
+            if (!img.walk_note_layer.empty()) grid_walk_notes[y][x] = img.walk_note_layer[at];
         }
     player.depth = static_cast<std::int16_t>(img.depth);
     player.pos_y = player.pos_x = -1;

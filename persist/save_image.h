@@ -94,6 +94,7 @@ struct save_image {
     bool has_level = false;
     int depth = 0, player_y = 0, player_x = 0, height = 0, width = 0;
     std::vector<std::uint8_t> grid_flag_layer, grid_feat_layer; // height * width, row by row
+    std::vector<std::uint8_t> walk_note_layer;                  // the same, empty before revision 2
     std::uint8_t block_map[BLOCK_ROWS_MAX][BLOCK_COLS_MAX]{};
     std::array<room_description, ROOM_DESC_MAX> rooms{};
     std::vector<saved_item> objects;       // slots 1 .. count

@@ -580,6 +580,10 @@ bool read_level(save_reader& r, save_image* img)
             note(img, "地形情報が異常です！");
             return false;
         }
+    if (img->revision >= 2) {
+        if (!read_runs(r, height, width, &img->walk_note_layer)) return false;
+        for (std::uint8_t& v : img->walk_note_layer) v &= walk_seen | walk_stood;
+    }
     // The player never stands inside a wall or outside the map's terrain.
     const int under = img->grid_feat_layer[static_cast<std::size_t>(py) * static_cast<std::size_t>(width) + px];
     if (under == FEAT_NONE || feat_is_wall(under)) {

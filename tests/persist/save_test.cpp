@@ -6,6 +6,8 @@
 
 #include "town/store.h"
 
+#include <cstring>
+
 namespace {
 
 TEST_F(SaveTest, SavedGameContinuesExactly)
@@ -465,6 +467,34 @@ TEST_F(SaveTest, AFullHomeAndTheShopsComeBackInTheDungeon)
     quest_info[2] = kept_quest;
     for (building_record& b : buildings) b = building_record{};
     init_stores();
+}
+
+TEST_F(SaveTest, WhatTheCharacterSawAndWalkedOnIsKept)
+{
+    // Dark floors are not remembered, yet exploring and travel know them
+    // from the walk notes: a saved level keeps them for the continued game.
+    player.level_height = 10;
+    player.level_width = 20;
+    generate_plain_level(10, 20);
+    for (int y = 1; y < 9; y++)
+        for (int x = 1; x < 19; x++) grid_feat[y][x] = FEAT_FLOOR;
+    player.pos_y = 5;
+    player.pos_x = 5;
+    for (int x = 1; x < 12; x++) grid_walk_notes[4][x] = walk_seen;
+    for (int x = 2; x < 6; x++) grid_walk_notes[5][x] = walk_seen | walk_stood;
+    std::vector<std::uint8_t> notes;
+    for (int y = 0; y < 10; y++)
+        for (int x = 0; x < 20; x++) notes.push_back(grid_walk_notes[y][x]);
+    ASSERT_TRUE(save_character());
+    wipe_game();
+    std::memset(grid_walk_notes, 0, sizeof(grid_walk_notes));
+    bool loaded = false;
+    ASSERT_TRUE(load_character(&loaded));
+    ASSERT_TRUE(loaded);
+    std::vector<std::uint8_t> back;
+    for (int y = 0; y < 10; y++)
+        for (int x = 0; x < 20; x++) back.push_back(grid_walk_notes[y][x]);
+    EXPECT_EQ(back, notes);
 }
 
 TEST_F(SaveTest, TheItemQuestKeepsItsEnteredMark)

@@ -291,19 +291,9 @@ inline void take(std::uint8_t* map, std::uint32_t e, bucket_ring& q)
     for (int j = 0; j < nb.count; j++) reach(map, c + nb.offset[j], first | nb.step[j], q);
 }
 
-// The first goal entry of a bucket, or null.
-inline const std::uint32_t* first_goal(const std::uint32_t* bucket, int n)
-{
-    for (int i = 0; i < n; i++)
-        if (bucket[i] & entry_goal) return bucket + i;
-    return nullptr;
-}
-
 // The nearest goal of the map from start: its map cell and the first step
 // of the way, or false when none can be reached. The goal is the first one
-// taken from the buckets in order; the search stops as soon as that is
-// settled: a bucket holding a goal is not taken further, and once the
-// bucket after it has one, nothing the rest of it reaches comes before it.
+// taken from the buckets in order.
 bool search_map(int start, int* goal_cell, int* first_dir)
 {
     std::uint8_t* const map = cost_map.data();
@@ -312,18 +302,18 @@ bool search_map(int start, int* goal_cell, int* first_dir)
     for (int k = 0; k < 8; k++)
         reach(map, start + step_offsets[k],
               static_cast<std::uint32_t>(step_order[k]) << entry_first_shift | fresh[FROM_NOWHERE].step[k], q);
-    const std::uint32_t* goal = nullptr;
-    while (!goal && rotate(q)) {
-        goal = first_goal(q.taken, q.taken_n);
-        for (int i = 0; !goal && i < q.taken_n; i++) {
-            take(map, q.taken[i], q);
-            if (q.next_n && (q.next[q.next_n - 1] & entry_goal)) goal = first_goal(q.next, q.next_n);
+    while (rotate(q)) {
+        for (int i = 0; i < q.taken_n; i++) {
+            const std::uint32_t e = q.taken[i];
+            if (e & entry_goal) {
+                *goal_cell = static_cast<int>(e & entry_cell);
+                *first_dir = static_cast<int>((e >> entry_first_shift) & 0xf);
+                return true;
+            }
+            take(map, e, q);
         }
     }
-    if (!goal) return false;
-    *goal_cell = static_cast<int>(*goal & entry_cell);
-    *first_dir = static_cast<int>((*goal >> entry_first_shift) & 0xf);
-    return true;
+    return false;
 }
 
 // --- Distances kept between steps --------------------------------------------------
@@ -439,6 +429,7 @@ int find_changed()
 {
     const std::uint8_t* a = kept.map.data();
     const std::uint8_t* b = cost_map.data();
+    if (std::memcmp(a, b, MAP_CELLS) == 0) return 0;
     int n = 0;
     for (int c = 0; c < MAP_CELLS; c += 8) {
         std::uint64_t x, y;

@@ -582,13 +582,31 @@ int term_erase(int x, int y, int count)
     std::uint8_t* const tile_attrs = img.tile_attrs.data() + first;
     std::uint8_t* const tile_chars = img.tile_chars.data() + first;
     const std::uint8_t blank_attr = t->blank_attr, blank_char = t->blank_char;
-    for (int k = 0; k < n; k++) {
-        if (attrs[k] == blank_attr && chars[k] == blank_char && tile_attrs[k] == 0 && tile_chars[k] == 0) continue;
-        attrs[k] = blank_attr;
-        chars[k] = blank_char;
-        tile_attrs[k] = 0;
-        tile_chars[k] = 0;
-        widen_dirty(t, x + k, y);
+    // Most erased rows are blank already: eight cells at a time are passed
+    // over when all are blank, and only cells that are not are blanked (and
+    // marked for the refresh).
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    const std::uint64_t attr_word = ones * blank_attr, char_word = ones * blank_char;
+    auto word = [](const std::uint8_t* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof(w));
+        return w;
+    };
+    int k = 0;
+    while (k < n) {
+        if (k + 8 <= n && !((word(attrs + k) ^ attr_word) | (word(chars + k) ^ char_word) | word(tile_attrs + k) |
+                            word(tile_chars + k))) {
+            k += 8;
+            continue;
+        }
+        for (const int end = std::min(k + 8, n); k < end; k++) {
+            if (attrs[k] == blank_attr && chars[k] == blank_char && tile_attrs[k] == 0 && tile_chars[k] == 0) continue;
+            attrs[k] = blank_attr;
+            chars[k] = blank_char;
+            tile_attrs[k] = 0;
+            tile_chars[k] = 0;
+            widen_dirty(t, x + k, y);
+        }
     }
     break_pair_after(x + n, y);
     return 0;

@@ -307,11 +307,10 @@ void update_sound_flow()
     // Layer rows are offset by 2: two rows of zeros lie beyond each end of
     // a layer's rows, so the next layer reads its neighbours unchecked.
     static std::uint64_t layer[flow_reach + 1][flow_span + 4];
-    std::uint64_t reached[flow_span] = {};
-    std::uint64_t sound[flow_span];
+    std::uint64_t open[flow_span]; // grids that pass sound and are not reached yet
     int low[flow_reach + 1], high[flow_reach + 1];
     const int top = py - flow_reach, left = px - flow_reach;
-    // Window rows inside the level, and those whose sound mask is known.
+    // Window rows inside the level, and those whose open mask is known.
     const int row_min = std::max(0, -top), row_max = std::min(flow_span, player.level_height - top) - 1;
     int known_min = flow_reach, known_max = flow_reach - 1;
 
@@ -324,18 +323,18 @@ void update_sound_flow()
     layer[0][flow_reach + 2] = std::uint64_t{1} << flow_reach;
     low[0] = high[0] = flow_reach;
     pad(layer[0], flow_reach, flow_reach);
-    reached[flow_reach] = layer[0][flow_reach + 2];
     int previous_count = 1; // grids in the last layer, or a bound on them when not previous_exact
     bool previous_exact = true;
     for (int d = 1; d <= flow_reach; d++) {
         const int from = std::max(low[d - 1] - 1, row_min), to = std::min(high[d - 1] + 1, row_max);
         while (known_min > from) {
             known_min--;
-            sound[known_min] = sound_row(top + known_min, left);
+            open[known_min] = sound_row(top + known_min, left);
         }
         while (known_max < to) {
             known_max++;
-            sound[known_max] = sound_row(top + known_max, left);
+            open[known_max] = sound_row(top + known_max, left);
+            if (known_max == flow_reach) open[known_max] &= ~layer[0][flow_reach + 2];
         }
         const std::uint64_t* before = layer[d - 1] + 2;
         std::uint64_t* now = layer[d] + 2;
@@ -343,10 +342,10 @@ void update_sound_flow()
         for (int r = from; r <= to; r++) {
             std::uint64_t near = before[r - 1] | before[r] | before[r + 1];
             near |= (near << 1) | (near >> 1);
-            const std::uint64_t found = near & sound[r] & ~reached[r];
+            const std::uint64_t found = near & open[r];
             now[r] = found;
             if (!found) continue;
-            reached[r] |= found;
+            open[r] &= ~found;
             rows++;
             if (first < 0) first = r;
             final_row = r;

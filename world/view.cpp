@@ -58,6 +58,36 @@ bool append_view(std::uint16_t g)
     return true;
 }
 
+// view_table as the view pass walks it: the slopes in two 64-bit words and
+// each octant's offset as a step in the row-major grid arrays too.
+struct scan_cell {
+    std::uint64_t slopes[2];
+    std::array<std::uint16_t, 8> packed; // grid_offsets: row*256+column, wrapping
+    std::array<std::int16_t, 8> step;    // row*MAX_LEVEL_WIDTH+column
+    std::uint8_t next_near, next_far, d;
+};
+std::array<scan_cell, VIEW_CELLS> scan_table;
+
+void build_scan_table()
+{
+    for (int n = 0; n < VIEW_CELLS; n++) {
+        const view_cell& c = view_table[static_cast<std::size_t>(n)];
+        scan_cell& s = scan_table[static_cast<std::size_t>(n)];
+        s.slopes[0] = c.slope_bits[0] | (std::uint64_t{c.slope_bits[1]} << 32);
+        s.slopes[1] = c.slope_bits[2] | (std::uint64_t{c.slope_bits[3]} << 32);
+        const int y = c.y, x = c.x;
+        const int ys[8] = {y, x, x, y, -y, -x, -x, -y};
+        const int xs[8] = {x, y, -y, -x, -x, -y, y, x};
+        for (int o = 0; o < 8; o++) {
+            s.packed[static_cast<std::size_t>(o)] = static_cast<std::uint16_t>(c.grid_offsets[static_cast<std::size_t>(o)]);
+            s.step[static_cast<std::size_t>(o)] = static_cast<std::int16_t>(ys[o] * MAX_LEVEL_WIDTH + xs[o]);
+        }
+        s.next_near = c.next_near;
+        s.next_far = c.next_far;
+        s.d = c.d;
+    }
+}
+
 // What the last full pass saw, so that a pass that would change nothing is
 // told apart cheaply: a pass reads only the flags below of the grids it
 // reaches (all of which it puts in the view), and the light of the grid
@@ -176,6 +206,7 @@ void build_view_table()
         std::uint32_t u = view_table[1].slope_bits[w] | view_table[2].slope_bits[w];
         if (u != (w == 3 ? 0x3FFFFFFFu : 0xFFFFFFFFu)) fatal_exit("Incorrect bit masks!");
     }
+    build_scan_table();
 }
 
 bool line_of_sight(int y1, int x1, int y2, int x2)
@@ -385,15 +416,19 @@ void recompute_view()
     last_pass.before_count = 0;
 
     // The old view: remember which grids were seen, then forget it all.
-    scratch_count = 0;
-    for (int i = 0; i < view_count; i++) {
-        std::uint16_t g = view_list[i];
-        std::uint8_t& f = grid_flags[grid_row(g)][grid_col(g)];
-        if ((f & grid_seen) && scratch_count < VIEW_MAX && !(f & grid_scratch)) {
-            scratch_list[scratch_count++] = g;
-            f |= grid_scratch;
+    {
+        const int old_count = view_count;
+        int kept = 0;
+        for (int i = 0; i < old_count; i++) {
+            std::uint16_t g = view_list[static_cast<std::size_t>(i)];
+            std::uint8_t& f = grid_flags[grid_row(g)][grid_col(g)];
+            if ((f & grid_seen) && kept < VIEW_MAX && !(f & grid_scratch)) {
+                scratch_list[static_cast<std::size_t>(kept++)] = g;
+                f |= grid_scratch;
+            }
+            f &= static_cast<std::uint8_t>(~seen_and_view);
         }
-        f &= static_cast<std::uint8_t>(~seen_and_view);
+        scratch_count = kept;
     }
     view_count = 0;
 
@@ -426,34 +461,44 @@ void recompute_view()
             if (radius > 0 || (pf & grid_lit)) pf |= grid_seen;
         }
 
+        // Each octant breadth-first over the table, with the slopes not yet
+        // blocked; the view list and its count are kept in locals while it
+        // runs (a store to a grid's flags could otherwise be any of them).
         const std::uint16_t origin = pack_grid(py, px);
         const int height = player.level_height, width = player.level_width;
+        std::uint8_t* const flags = &grid_flags[0][0] + (py * MAX_LEVEL_WIDTH + px);
+        std::uint16_t* const list = view_list.data();
+        int count = view_count;
+        int before_count = last_pass.before_count;
         std::uint8_t queue[2 * VIEW_CELLS];
-        for (int o = 0; o < 8; o++) {
-            std::uint32_t live[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0x3FFFFFFFu};
+        for (std::size_t o = 0; o < 8; o++) {
+            std::uint64_t live0 = ~std::uint64_t{0}, live1 = 0x3FFFFFFFFFFFFFFFull;
             int head = 0, tail = 0;
             queue[tail++] = 1;
             queue[tail++] = 2;
             std::uint8_t last = 0;
             while (head < tail) {
-                const view_cell& c = view_table[queue[head++]];
-                if (!((c.slope_bits[0] & live[0]) | (c.slope_bits[1] & live[1]) | (c.slope_bits[2] & live[2]) |
-                      (c.slope_bits[3] & live[3])))
-                    continue;
-                std::uint16_t g = static_cast<std::uint16_t>(origin + static_cast<std::uint16_t>(c.grid_offsets[o]));
-                int gy = grid_row(g), gx = grid_col(g);
+                const scan_cell& c = scan_table[queue[head++]];
+                const std::uint64_t s0 = c.slopes[0], s1 = c.slopes[1];
+                if (!((s0 & live0) | (s1 & live1))) continue;
+                const std::uint16_t g = static_cast<std::uint16_t>(origin + c.packed[o]);
+                const int gy = grid_row(g), gx = grid_col(g);
                 if (gy >= height || gx >= width) {
                     // Off the level (only a level without its boundary wall gets here).
-                    for (int w = 0; w < 4; w++) live[w] &= ~c.slope_bits[w];
+                    live0 &= ~s0;
+                    live1 &= ~s1;
                     continue;
                 }
-                std::uint8_t& f = grid_flags[gy][gx];
+                std::uint8_t& f = flags[c.step[o]];
+                const std::uint8_t d = c.d;
                 if (f & grid_blocks_sight) {
-                    for (int w = 0; w < 4; w++) live[w] &= ~c.slope_bits[w];
+                    live0 &= ~s0;
+                    live1 &= ~s1;
                     if (f & grid_in_view) continue;
-                    if (!append_view(g)) continue;
+                    if (count >= VIEW_MAX) continue;
+                    list[count++] = g;
                     f |= grid_in_view;
-                    if (c.d < radius) {
+                    if (d < radius) {
                         f |= grid_seen;
                     } else if (f & grid_lit) {
                         // A lit wall is seen only when the grid before it on the
@@ -462,25 +507,29 @@ void recompute_view()
                         int nx = gx < px ? gx + 1 : (gx > px ? gx - 1 : gx);
                         const bool before = (grid_flags[ny][nx] & grid_lit) != 0;
                         if (before) f |= grid_seen;
-                        last_pass.before[static_cast<std::size_t>(last_pass.before_count++)] =
+                        last_pass.before[static_cast<std::size_t>(before_count++)] =
                             static_cast<std::uint16_t>(pack_grid(ny, nx) | (before ? before_lit : 0));
                     }
                 } else {
-                    if (c.next_near && c.next_near != last && tail < 2 * VIEW_CELLS) {
-                        queue[tail++] = c.next_near;
-                        last = c.next_near;
+                    const std::uint8_t near = c.next_near, far = c.next_far;
+                    if (near && near != last && tail < 2 * VIEW_CELLS) {
+                        queue[tail++] = near;
+                        last = near;
                     }
-                    if (c.next_far && c.next_far != last && tail < 2 * VIEW_CELLS) {
-                        queue[tail++] = c.next_far;
-                        last = c.next_far;
+                    if (far && far != last && tail < 2 * VIEW_CELLS) {
+                        queue[tail++] = far;
+                        last = far;
                     }
                     if (f & grid_in_view) continue;
-                    if (!append_view(g)) continue;
+                    if (count >= VIEW_MAX) continue;
+                    list[count++] = g;
                     f |= grid_in_view;
-                    if (c.d < radius || (f & grid_lit)) f |= grid_seen;
+                    if (d < radius || (f & grid_lit)) f |= grid_seen;
                 }
             }
         }
+        view_count = count;
+        last_pass.before_count = before_count;
 
         if (player.blind) {
             for (int i = 0; i < view_count; i++)

@@ -109,6 +109,53 @@ TEST_F(TermTest, OverwritingHalfACharacterBlanksTheOtherHalf)
     EXPECT_EQ(attr(12, 0) & TERM_KANJI_FIRST, 0);
 }
 
+TEST_F(TermTest, ErasingBlanksEveryWrittenCellAndRedrawsOnlyThose)
+{
+    make(40, 3, 8);
+    // Cells on both sides of eight-cell boundaries, the last column and a tile.
+    for (int x : {0, 7, 8, 15, 16, 23, 33, 39}) term_put_char(x, 1, TERM_RED, 'a' + x % 26);
+    term_draw_tile(20, 1, TERM_WHITE, 'b', TERM_BLUE, 'c');
+    term_put_char(5, 0, TERM_WHITE, 'q');
+    term_put_char(5, 2, TERM_WHITE, 'r');
+    term_refresh();
+    calls.clear();
+
+    term_erase(1, 1, 255);
+    EXPECT_EQ(chr(0, 1), 'a') << "before the erased run";
+    for (int x = 1; x < 40; x++) {
+        EXPECT_EQ(chr(x, 1), ' ') << x;
+        EXPECT_EQ(attr(x, 1), t.blank_attr) << x;
+    }
+    EXPECT_EQ(chr(5, 0), 'q');
+    EXPECT_EQ(chr(5, 2), 'r');
+    term_refresh();
+    // Only the cells that held something are sent again.
+    const std::vector<std::string> wiped = {"wipe 7,1 2",  "wipe 15,1 2", "wipe 20,1 1",
+                                            "wipe 23,1 1", "wipe 33,1 1", "wipe 39,1 1"};
+    EXPECT_EQ(drawn(), wiped);
+
+    // An erase over cells that are blank already changes nothing to redraw.
+    calls.clear();
+    term_erase(0, 0, 5);
+    term_erase(6, 0, 30);
+    term_erase(2, 1, 38);
+    term_refresh();
+    EXPECT_TRUE(drawn().empty());
+    EXPECT_EQ(chr(5, 0), 'q');
+
+    // A short erase in the middle of a row blanks just its cells.
+    term_put_text(10, 2, -1, TERM_GREEN, "abcdefghijklmnop");
+    term_refresh();
+    calls.clear();
+    term_erase(12, 2, 3);
+    EXPECT_EQ(chr(11, 2), 'b');
+    EXPECT_EQ(chr(12, 2), ' ');
+    EXPECT_EQ(chr(14, 2), ' ');
+    EXPECT_EQ(chr(15, 2), 'f');
+    term_refresh();
+    EXPECT_EQ(drawn(), std::vector<std::string>{"wipe 12,2 3"});
+}
+
 TEST_F(TermTest, FillingARowLeavesTheCursorUnusable)
 {
     EXPECT_EQ(term_put_text(15, 2, -1, TERM_WHITE, "abcde"), 5);

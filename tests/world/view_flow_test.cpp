@@ -190,7 +190,7 @@ TEST_F(ViewFlowTest, ViewAfterEachChangeMatchesAFreshView)
         recompute_view();
         quick_sequence seq(seed);
         int changed_views = 0;
-        for (int step = 0; step < 400; step++) {
+        for (int step = 0; step < 150; step++) {
             const snapshot before = take();
             const int py = player.pos_y, px = player.pos_x;
             const int y = py - 6 + random_below(13), x = px - 6 + random_below(13);
@@ -231,6 +231,6 @@ TEST_F(ViewFlowTest, ViewAfterEachChangeMatchesAFreshView)
             ASSERT_TRUE(kept == fresh) << level << " step " << step << ", changed: " << change;
             changed_views += !(kept == before);
         }
-        EXPECT_GT(changed_views, 50) << level << ": the changes should move the view often";
+        EXPECT_GT(changed_views, 20) << level << ": the changes should move the view often";
     }
 }

@@ -196,6 +196,29 @@ void request_pack_windows()
     player.pending_update |= PU_BONUS;
 }
 
+// The opening that buying, taking and examining share: an empty stock says
+// so (with the text and message type given); otherwise the item asked for
+// with the question goes to *item. False when there is nothing to go on with.
+bool pick_stock_item(const char* empty_text, int empty_type, const char* question, int* item)
+{
+    if (!here().stock_count) {
+        message_print(empty_type, 0, empty_text);
+        return false;
+    }
+    return choose_stock_item(question, item);
+}
+
+// The part of a stock item the pack is to take (`amount` of it); false,
+// after saying so, when the pack has no room for it.
+bool part_for_pack(const object_record& o, int amount, object_record* part)
+{
+    *part = o;
+    part->number = static_cast<std::uint8_t>(amount);
+    if (pack_has_room(*part)) return true;
+    msg_print("ザックにそのアイテムを入れる隙間がない。");
+    return false;
+}
+
 // The page holding the item, or the first page when the stock shrank.
 void settle_page()
 {
@@ -205,12 +228,8 @@ void settle_page()
 void purchase()
 {
     building_record& s = here();
-    if (!s.stock_count) {
-        message_print(MSG_STORE, 0, "現在商品の在庫を切らしています。");
-        return;
-    }
     int item;
-    if (!choose_stock_item("どの品物が欲しいんだい? ", &item)) return;
+    if (!pick_stock_item("現在商品の在庫を切らしています。", MSG_STORE, "どの品物が欲しいんだい? ", &item)) return;
     const object_record& o = s.stock[static_cast<std::size_t>(item)];
     const std::int64_t price = item_price(current_building, o, false);
     if (player.gold < price / 10) {
@@ -220,13 +239,8 @@ void purchase()
     int most = o.number;
     if (player.gold < (price * o.number + 9) / 10) most = static_cast<int>(std::min<std::int64_t>(player.gold * 10 / price, o.number));
     const int amount = ask_quantity(nullptr, most);
-    if (amount <= 0) return;
-    object_record part = o;
-    part.number = static_cast<std::uint8_t>(amount);
-    if (!pack_has_room(part)) {
-        msg_print("ザックにそのアイテムを入れる隙間がない。");
-        return;
-    }
+    object_record part;
+    if (amount <= 0 || !part_for_pack(o, amount, &part)) return;
     const char letter = static_cast<char>('a' + item % STORE_PAGE);
     char name[256];
     describe_object_plain(name, sizeof(name), part, true, DESC_FULL);
@@ -279,21 +293,12 @@ void purchase()
 void take_from_home()
 {
     building_record& s = here();
-    if (!s.stock_count) {
-        message_print(MSG_FAIL, 0, "我が家には何も置いてありません。");
-        return;
-    }
     int item;
-    if (!choose_stock_item("どのアイテムを取りますか? ", &item)) return;
+    if (!pick_stock_item("我が家には何も置いてありません。", MSG_FAIL, "どのアイテムを取りますか? ", &item)) return;
     object_record& o = s.stock[static_cast<std::size_t>(item)];
     const int amount = ask_quantity(nullptr, o.number);
-    if (amount <= 0) return;
-    object_record part = o;
-    part.number = static_cast<std::uint8_t>(amount);
-    if (!pack_has_room(part)) {
-        msg_print("ザックにそのアイテムを入れる隙間がない。");
-        return;
-    }
+    object_record part;
+    if (amount <= 0 || !part_for_pack(o, amount, &part)) return;
     // A rod's or talisman's charging time goes with the part taken.
     if (o.tval == TV_ROD || o.tval == TV_TALISMAN) {
         part.timeout = static_cast<std::int16_t>(split_charge(o, amount));
@@ -409,12 +414,10 @@ void sell_or_drop()
 void examine()
 {
     const building_record& s = here();
-    if (!s.stock_count) {
-        msg_print(in_home() ? "我が家には何も置いてありません。" : "現在商品の在庫を切らしています。");
-        return;
-    }
     int item;
-    if (!choose_stock_item("どのアイテムを調べますか? ", &item)) return;
+    if (!pick_stock_item(in_home() ? "我が家には何も置いてありません。" : "現在商品の在庫を切らしています。", MSG_GENERIC,
+                         "どのアイテムを調べますか? ", &item))
+        return;
     const object_record& o = s.stock[static_cast<std::size_t>(item)];
     push_screen();
     term_clear();

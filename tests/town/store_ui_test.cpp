@@ -224,6 +224,30 @@ TEST_F(StoreScreenTest, WhatOverflowsInTheHomeIsStoredAndThePackBroughtUpToDate)
     EXPECT_EQ(notice, 0u) << "the pack's notices were left waiting";
 }
 
+TEST_F(StoreScreenTest, AnEmptyShopAndAFullPackRefuseBuyingAndTaking)
+{
+    stand_at(STORE_ARMOURY);
+    for (const char* command : {"p", "l"}) {
+        init_messages();
+        visit({command, "\e"});
+        EXPECT_TRUE(said("現在商品の在庫を切らしています。", 12)) << command;
+    }
+
+    // The home's item stays there when the pack has no room for it.
+    for (int i = 0; i < INVEN_PACK; i++) {
+        object_record o = priced(TV_SWORD, 0, 10);
+        o.toac = static_cast<std::int16_t>(i);
+        pack_add(o);
+    }
+    stand_at(STORE_HOME);
+    home_carry(priced(TV_BOOTS, 1, 10));
+    visit({"g", "a", "\e"});
+    EXPECT_TRUE(said("ザックにそのアイテムを入れる隙間がない。", 12));
+    EXPECT_EQ(buildings[STORE_HOME].stock_count, 1);
+    EXPECT_EQ(player.pack_count, INVEN_PACK);
+    EXPECT_FALSE(inventory[INVEN_PACK].kind);
+}
+
 TEST_F(StoreScreenTest, AnEmptyHomeAndUnknownKeysSaySo)
 {
     stand_at(STORE_HOME);

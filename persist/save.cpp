@@ -399,7 +399,7 @@ bool save_character()
     for (const char* path : {static_cast<const char*>(savefile_path), static_cast<const char*>(new_path)}) {
         if (file_exists(path) && !file_is_regular(path)) {
             char what[path_max + 64];
-            format_into(what, sizeof(what), "'%s' は普通のファイルではありません", path);
+            format_into(what, sizeof(what), "'%s' は普通のファイルではありません", from_reader_text(path).c_str());
             set_failure(what, 0);
             return false;
         }
@@ -452,7 +452,8 @@ bool recover_savefile()
         save_image img;
         if (!read_savefile_image(path, &img)) continue;
         if (file_rename(path, savefile_path) != 0 || file_sync_dir_of(savefile_path) != 0) continue;
-        message_format(MSG_GENERIC, -1, "セーブ・ファイルがなかったので、'%s' から復元しました。", path);
+        message_format(MSG_GENERIC, -1, "セーブ・ファイルがなかったので、'%s' から復元しました。",
+                       from_reader_text(path).c_str());
         acknowledge_messages();
         return true;
     }

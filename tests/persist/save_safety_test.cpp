@@ -203,6 +203,26 @@ TEST_F(SaveSafetyTest, OnlyARegularFileIsReplaced)
     EXPECT_TRUE(save_character());
 }
 
+TEST_F(SaveSafetyTest, MessagesNameAJapaneseSavefileAsThePlayerKnowsIt)
+{
+    // The savefile of a character named in Japanese stands on disk under
+    // its UTF-8 name; what the game says about it is the game's Shift-JIS.
+    make_game();
+    const std::string name = "花子";
+    std::snprintf(savefile_path, sizeof(savefile_path), "%s/%s", dir.c_str(), sjis_to_utf8(name).c_str());
+    const std::string shown = dir + "/" + name;
+    ASSERT_EQ(mkdir(savefile_path, 0755), 0);
+    EXPECT_FALSE(save_character());
+    EXPECT_EQ(std::string(save_failure_reason()), "'" + shown + "' は普通のファイルではありません");
+    rmdir(savefile_path);
+
+    ASSERT_TRUE(save_character());
+    ASSERT_EQ(std::rename(savefile_path, path_with(".new").c_str()), 0);
+    init_messages();
+    ASSERT_TRUE(recover_savefile());
+    EXPECT_EQ(std::string(message_text(0)), "セーブ・ファイルがなかったので、'" + shown + ".new' から復元しました。");
+}
+
 TEST_F(SaveSafetyTest, FullListsAreSavedAndComeBack)
 {
     // A floor level whose object, monster and trap lists have every slot in

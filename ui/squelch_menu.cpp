@@ -203,7 +203,10 @@ void save_settings()
     std::FILE* f = text_file_open(path, "a");
     if (!f) return;
     write_squelch_settings(f);
-    text_file_close(f);
+    // A write that fails (a full disk) goes back to the menu, as a file
+    // that cannot be opened does: it is never reported as saved.
+    const bool failed = std::ferror(f) != 0;
+    if (text_file_close(f) != 0 || failed) return;
     print_at("アイテム破壊設定保存完了 (任意のキーで継続)", 15, 30);
     read_key();
 }

@@ -6,6 +6,8 @@
 #include "object/squelch.h"
 #include "ui/squelch_menu.h"
 
+#include <unistd.h>
+
 using object_test::ObjectFixture;
 
 namespace {
@@ -86,6 +88,33 @@ TEST_F(SquelchMenuTest, SavingWritesTheSettingsForTheLoader)
     squelch_menu();
     EXPECT_EQ(squelch_levels[2], SQUELCH_GOOD);
     std::remove(path.c_str());
+}
+
+TEST_F(SquelchMenuTest, ASaveThatCannotBeWrittenIsNotReportedAsDone)
+{
+    // The settings file's name leads to a device that is always full: it
+    // opens, but nothing written to it can be kept.
+    copy_bounded(settings.base_name, "full", sizeof settings.base_name);
+    const std::string path = std::string(dir_path(DIR_USER)) + "/full.squ";
+    ASSERT_EQ(symlink("/dev/full", path.c_str()), 0);
+    // A failed save is back at the menu, where the space key leaves it.
+    for (const char* k : {"S", "\r", " "}) burst(k);
+    capture_at_wait(3);  // after the name is taken
+    squelch_menu();
+    ASSERT_FALSE(captured.empty());
+    EXPECT_EQ(captured[15].find("保存完了"), std::string::npos) << captured[15];
+    std::remove(path.c_str());
+
+    // Where the file can be written, the same keys report it saved.
+    bursts.clear();
+    input_closed = false;
+    copy_bounded(settings.base_name, "Taro", sizeof settings.base_name);
+    for (const char* k : {"S", "\r", " ", "\e"}) burst(k);
+    capture_at_wait(3);
+    squelch_menu();
+    ASSERT_FALSE(captured.empty());
+    EXPECT_NE(captured[15].find("保存完了"), std::string::npos) << captured[15];
+    std::remove((std::string(dir_path(DIR_USER)) + "/Taro.squ").c_str());
 }
 
 } // namespace

@@ -261,6 +261,7 @@ bool flow_toward_by_sound(const monster_record& m, const monster_entry& r, int* 
         const std::ptrdiff_t at = std::ptrdiff_t{y} * MAX_LEVEL_WIDTH + x;
         const std::uint8_t* const stamps = &flow_stamp[0][0] + at;
         const std::uint8_t* const costs = &flow_cost[0][0] + at;
+#pragma GCC unroll 8
         for (int i = 7; i >= 0; i--) {
             const int n = neighbour_steps[static_cast<std::size_t>(i)];
             weigh(stamps[n], costs[n], ring_order[static_cast<std::size_t>(i)]);

@@ -145,6 +145,7 @@ void monster_gain_energy()
     std::int16_t* const due = due_slots.data();
     const std::uint8_t* const step = gain.data();
     std::int16_t* next = due;
+#pragma GCC unroll 4
     for (int i = top - 1; i >= 1; i--) {
         monster_record& m = list[i];
         if (!m.r_idx) continue;

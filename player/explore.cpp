@@ -733,6 +733,23 @@ void note_state()
     note_monsters_in_sight();
 }
 
+// Whether a door he knows to be locked stands next to ground he has never
+// seen: exploring keeps away from known locks, so the level is not done.
+bool known_lock_by_unseen_ground()
+{
+    if (!trap_list) return false;
+    for (int i = 1; i < trap_max; i++) {
+        const trap_record& t = trap_list[i];
+        if (!t.kind || !t.visible || !in_level(t.pos_y, t.pos_x) || !trap_kind_has(t, TRAPFLAG_LOCK)) continue;
+        for (int d : {2, 4, 6, 8}) {
+            const int y = t.pos_y + ddy[d], x = t.pos_x + ddx[d];
+            if (in_level(y, x) && !(grid_flags[y][x] & grid_remembered) && !(grid_walk_notes[y][x] & walk_seen))
+                return true;
+        }
+    }
+    return false;
+}
+
 // Ends the walk with a message that says why.
 void stop_with(const char* text)
 {
@@ -900,7 +917,8 @@ void auto_walk_step()
     if (walk.kind == walk_kind::explore) {
         dir = explore_direction();
         if (!dir) {
-            stop_with("この階で行ける所は探索済みだ。");
+            stop_with(known_lock_by_unseen_ground() ? "鍵のかかったドアの先は、まだ探索していない。"
+                                                    : "この階で行ける所は探索済みだ。");
             return;
         }
     } else {

@@ -150,6 +150,29 @@ TEST_F(ExploreTest, SeesEveryReachableGridOpeningDoorsAndSaysWhenDone)
     EXPECT_EQ(said(), "この階で行ける所は探索済みだ。");
 }
 
+TEST_F(ExploreTest, ALockedDoorBeforeUnseenGroundIsNamedWhenTheWalkEnds)
+{
+    // The lock is known, so the walk keeps away from the door; the ground
+    // past it is unseen, so the level is not called done.
+    const std::vector<std::string> rows = {
+        "XXXXXXXXXXX",
+        "X@...+....X",
+        "XXXXXXXXXXX",
+    };
+    level(rows);
+    put_trap(1, 5, 32, true, 1);
+    explore();
+    EXPECT_EQ(said(), "鍵のかかったドアの先は、まだ探索していない。");
+    EXPECT_FALSE(stood_on(1, 5));
+
+    // With the ground past it seen, the level is done.
+    level(rows);
+    put_trap(1, 5, 32, true, 1);
+    for (int x = 6; x <= 9; x++) grid_walk_notes[1][x] |= walk_seen;
+    explore();
+    EXPECT_EQ(said(), "この階で行ける所は探索済みだ。");
+}
+
 TEST_F(ExploreTest, NeverStepsOnAKnownTrap)
 {
     level({

@@ -11,6 +11,7 @@
 #include "world/populate.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 
 std::array<std::uint16_t, VIEW_MAX> view_list;
@@ -50,22 +51,38 @@ void fill_offsets(view_cell& c)
     for (int o = 0; o < 8; o++) c.grid_offsets[o] = static_cast<std::int16_t>(pack_offset(ys[o], xs[o]));
 }
 
+// The grids of view_list and scratch_list as indices into the row-major
+// grid arrays (row * MAX_LEVEL_WIDTH + column), kept beside them.
+std::array<std::uint16_t, VIEW_MAX> view_index;
+std::array<std::uint16_t, VIEW_MAX> scratch_index;
+
+std::uint8_t* const all_flags = &grid_flags[0][0];
+
+std::uint16_t index_of(std::uint16_t g)
+{
+    return static_cast<std::uint16_t>(grid_row(g) * MAX_LEVEL_WIDTH + grid_col(g));
+}
+
 // Appends a packed grid to the view being built; false when the list is full.
 bool append_view(std::uint16_t g)
 {
     if (view_count >= VIEW_MAX) return false;
-    view_list[view_count++] = g;
+    view_index[static_cast<std::size_t>(view_count)] = index_of(g);
+    view_list[static_cast<std::size_t>(view_count++)] = g;
     return true;
 }
 
-// view_table as the view pass walks it: the slopes in two 64-bit words and
-// each octant's offset as a step in the row-major grid arrays too.
+// view_table as the view pass walks it: the slopes in two 64-bit words,
+// each octant's offset as a step in the row-major grid arrays too, and the
+// next cells as bits of a set of cells (word and bit; no bit for none).
 struct scan_cell {
     std::uint64_t slopes[2];
     std::array<std::uint16_t, 8> packed; // grid_offsets: row*256+column, wrapping
     std::array<std::int16_t, 8> step;    // row*MAX_LEVEL_WIDTH+column
-    std::uint8_t next_near, next_far, d;
+    std::uint64_t near_bit, far_bit;
+    std::uint8_t near_word, far_word, d;
 };
+constexpr int scan_words = (VIEW_CELLS + 63) / 64;
 std::array<scan_cell, VIEW_CELLS> scan_table;
 
 void build_scan_table()
@@ -82,9 +99,24 @@ void build_scan_table()
             s.packed[static_cast<std::size_t>(o)] = static_cast<std::uint16_t>(c.grid_offsets[static_cast<std::size_t>(o)]);
             s.step[static_cast<std::size_t>(o)] = static_cast<std::int16_t>(ys[o] * MAX_LEVEL_WIDTH + xs[o]);
         }
-        s.next_near = c.next_near;
-        s.next_far = c.next_far;
+        s.near_word = static_cast<std::uint8_t>(c.next_near / 64);
+        s.near_bit = c.next_near ? std::uint64_t{1} << (c.next_near % 64) : 0;
+        s.far_word = static_cast<std::uint8_t>(c.next_far / 64);
+        s.far_bit = c.next_far ? std::uint64_t{1} << (c.next_far % 64) : 0;
         s.d = c.d;
+    }
+    // A breadth-first walk over the table from cells 1 and 2 queues the
+    // next cells in ascending order, each at most once (the table is built
+    // in that order): so does any walk that leaves some cells out, which
+    // lets the pass take the cells it has queued from a set, lowest first.
+    int last = 2;
+    for (int n = 1; n < VIEW_CELLS; n++) {
+        for (int next : {int{view_table[static_cast<std::size_t>(n)].next_near},
+                         int{view_table[static_cast<std::size_t>(n)].next_far}}) {
+            if (!next) continue;
+            if (next <= n || next < last) fatal_exit("Incorrect view order!");
+            last = next;
+        }
     }
 }
 
@@ -119,10 +151,9 @@ bool view_is_current()
         std::uint16_t lit[VIEW_MAX / 9];
         if (lit_monster_grids(lit, VIEW_MAX / 9) > 0) return false;
     }
-    for (int i = 0; i < view_count; i++) {
-        const std::uint16_t g = view_list[i];
-        if ((grid_flags[grid_row(g)][grid_col(g)] & view_inputs) != last_pass.flags[i]) return false;
-    }
+    for (int i = 0; i < view_count; i++)
+        if ((all_flags[view_index[static_cast<std::size_t>(i)]] & view_inputs) != last_pass.flags[static_cast<std::size_t>(i)])
+            return false;
     for (int i = 0; i < last_pass.before_count; i++) {
         const std::uint16_t b = last_pass.before[i], g = b & static_cast<std::uint16_t>(~before_lit);
         const bool lit = (grid_flags[grid_row(g)][grid_col(g)] & grid_lit) != 0;
@@ -420,10 +451,11 @@ void recompute_view()
         const int old_count = view_count;
         int kept = 0;
         for (int i = 0; i < old_count; i++) {
-            std::uint16_t g = view_list[static_cast<std::size_t>(i)];
-            std::uint8_t& f = grid_flags[grid_row(g)][grid_col(g)];
+            const std::uint16_t at = view_index[static_cast<std::size_t>(i)];
+            std::uint8_t& f = all_flags[at];
             if ((f & grid_seen) && kept < VIEW_MAX && !(f & grid_scratch)) {
-                scratch_list[static_cast<std::size_t>(kept++)] = g;
+                scratch_index[static_cast<std::size_t>(kept)] = at;
+                scratch_list[static_cast<std::size_t>(kept++)] = view_list[static_cast<std::size_t>(i)];
                 f |= grid_scratch;
             }
             f &= static_cast<std::uint8_t>(~seen_and_view);
@@ -462,69 +494,67 @@ void recompute_view()
         }
 
         // Each octant breadth-first over the table, with the slopes not yet
-        // blocked; the view list and its count are kept in locals while it
-        // runs (a store to a grid's flags could otherwise be any of them).
+        // blocked, the cells queued as a set; the view list and its count are
+        // kept in locals while it runs (a store to a grid's flags could
+        // otherwise be any of them).
         const std::uint16_t origin = pack_grid(py, px);
         const int height = player.level_height, width = player.level_width;
         std::uint8_t* const flags = &grid_flags[0][0] + (py * MAX_LEVEL_WIDTH + px);
         std::uint16_t* const list = view_list.data();
+        std::uint16_t* const list_index = view_index.data();
+        const int origin_index = py * MAX_LEVEL_WIDTH + px;
         int count = view_count;
         int before_count = last_pass.before_count;
-        std::uint8_t queue[2 * VIEW_CELLS];
         for (std::size_t o = 0; o < 8; o++) {
             std::uint64_t live0 = ~std::uint64_t{0}, live1 = 0x3FFFFFFFFFFFFFFFull;
-            int head = 0, tail = 0;
-            queue[tail++] = 1;
-            queue[tail++] = 2;
-            std::uint8_t last = 0;
-            while (head < tail) {
-                const scan_cell& c = scan_table[queue[head++]];
-                const std::uint64_t s0 = c.slopes[0], s1 = c.slopes[1];
-                if (!((s0 & live0) | (s1 & live1))) continue;
-                const std::uint16_t g = static_cast<std::uint16_t>(origin + c.packed[o]);
-                const int gy = grid_row(g), gx = grid_col(g);
-                if (gy >= height || gx >= width) {
-                    // Off the level (only a level without its boundary wall gets here).
-                    live0 &= ~s0;
-                    live1 &= ~s1;
-                    continue;
-                }
-                std::uint8_t& f = flags[c.step[o]];
-                const std::uint8_t d = c.d;
-                if (f & grid_blocks_sight) {
-                    live0 &= ~s0;
-                    live1 &= ~s1;
-                    if (f & grid_in_view) continue;
-                    if (count >= VIEW_MAX) continue;
-                    list[count++] = g;
-                    f |= grid_in_view;
-                    if (d < radius) {
-                        f |= grid_seen;
-                    } else if (f & grid_lit) {
-                        // A lit wall is seen only when the grid before it on the
-                        // player's side is lit too.
-                        int ny = gy < py ? gy + 1 : (gy > py ? gy - 1 : gy);
-                        int nx = gx < px ? gx + 1 : (gx > px ? gx - 1 : gx);
-                        const bool before = (grid_flags[ny][nx] & grid_lit) != 0;
-                        if (before) f |= grid_seen;
-                        last_pass.before[static_cast<std::size_t>(before_count++)] =
-                            static_cast<std::uint16_t>(pack_grid(ny, nx) | (before ? before_lit : 0));
+            std::uint64_t queued[scan_words] = {0b110}; // cells 1 and 2
+            for (int w = 0; w < scan_words; w++) {
+                while (queued[w]) {
+                    const scan_cell& c = scan_table[static_cast<std::size_t>(w * 64 + std::countr_zero(queued[w]))];
+                    queued[w] &= queued[w] - 1;
+                    const std::uint64_t s0 = c.slopes[0], s1 = c.slopes[1];
+                    if (!((s0 & live0) | (s1 & live1))) continue;
+                    const std::uint16_t g = static_cast<std::uint16_t>(origin + c.packed[o]);
+                    const int gy = grid_row(g), gx = grid_col(g);
+                    if (gy >= height || gx >= width) {
+                        // Off the level (only a level without its boundary wall gets here).
+                        live0 &= ~s0;
+                        live1 &= ~s1;
+                        continue;
                     }
-                } else {
-                    const std::uint8_t near = c.next_near, far = c.next_far;
-                    if (near && near != last && tail < 2 * VIEW_CELLS) {
-                        queue[tail++] = near;
-                        last = near;
+                    const int step = c.step[o];
+                    std::uint8_t& f = flags[step];
+                    const std::uint8_t d = c.d;
+                    if (f & grid_blocks_sight) {
+                        live0 &= ~s0;
+                        live1 &= ~s1;
+                        if (f & grid_in_view) continue;
+                        if (count >= VIEW_MAX) continue;
+                        list_index[count] = static_cast<std::uint16_t>(origin_index + step);
+                        list[count++] = g;
+                        f |= grid_in_view;
+                        if (d < radius) {
+                            f |= grid_seen;
+                        } else if (f & grid_lit) {
+                            // A lit wall is seen only when the grid before it on the
+                            // player's side is lit too.
+                            int ny = gy < py ? gy + 1 : (gy > py ? gy - 1 : gy);
+                            int nx = gx < px ? gx + 1 : (gx > px ? gx - 1 : gx);
+                            const bool before = (grid_flags[ny][nx] & grid_lit) != 0;
+                            if (before) f |= grid_seen;
+                            last_pass.before[static_cast<std::size_t>(before_count++)] =
+                                static_cast<std::uint16_t>(pack_grid(ny, nx) | (before ? before_lit : 0));
+                        }
+                    } else {
+                        queued[c.near_word] |= c.near_bit;
+                        queued[c.far_word] |= c.far_bit;
+                        if (f & grid_in_view) continue;
+                        if (count >= VIEW_MAX) continue;
+                        list_index[count] = static_cast<std::uint16_t>(origin_index + step);
+                        list[count++] = g;
+                        f |= grid_in_view;
+                        if (d < radius || (f & grid_lit)) f |= grid_seen;
                     }
-                    if (far && far != last && tail < 2 * VIEW_CELLS) {
-                        queue[tail++] = far;
-                        last = far;
-                    }
-                    if (f & grid_in_view) continue;
-                    if (count >= VIEW_MAX) continue;
-                    list[count++] = g;
-                    f |= grid_in_view;
-                    if (d < radius || (f & grid_lit)) f |= grid_seen;
                 }
             }
         }
@@ -537,19 +567,25 @@ void recompute_view()
         }
     }
 
-    // Newly seen grids are remembered and drawn; grids no longer seen are redrawn.
+    // Newly seen grids are remembered and drawn; grids no longer seen are
+    // redrawn. The flags the next pass compares are kept on the way (the
+    // scratch marks are all cleared below; remembering changes none of them).
     for (int i = 0; i < view_count; i++) {
-        int y = grid_row(view_list[i]), x = grid_col(view_list[i]);
-        std::uint8_t f = grid_flags[y][x];
+        const std::uint8_t f = all_flags[view_index[static_cast<std::size_t>(i)]];
+        last_pass.flags[static_cast<std::size_t>(i)] = f & (view_inputs & ~grid_scratch);
         if ((f & grid_seen) && !(f & grid_scratch)) {
-            remember_grid(y, x);
-            redraw_grid(y, x);
+            const std::uint16_t g = view_list[static_cast<std::size_t>(i)];
+            remember_grid(grid_row(g), grid_col(g));
+            redraw_grid(grid_row(g), grid_col(g));
         }
     }
     for (int i = 0; i < scratch_count; i++) {
-        int y = grid_row(scratch_list[i]), x = grid_col(scratch_list[i]);
-        grid_flags[y][x] &= static_cast<std::uint8_t>(~grid_scratch);
-        if (!(grid_flags[y][x] & grid_seen)) redraw_grid(y, x);
+        std::uint8_t& f = all_flags[scratch_index[static_cast<std::size_t>(i)]];
+        f &= static_cast<std::uint8_t>(~grid_scratch);
+        if (!(f & grid_seen)) {
+            const std::uint16_t g = scratch_list[static_cast<std::size_t>(i)];
+            redraw_grid(grid_row(g), grid_col(g));
+        }
     }
 
     // A full list may have left out grids the pass read.
@@ -562,9 +598,5 @@ void recompute_view()
         last_pass.height = player.level_height;
         last_pass.width = player.level_width;
         last_pass.count = view_count;
-        for (int i = 0; i < view_count; i++) {
-            const std::uint16_t g = view_list[i];
-            last_pass.flags[static_cast<std::size_t>(i)] = grid_flags[grid_row(g)][grid_col(g)] & view_inputs;
-        }
     }
 }

@@ -39,9 +39,12 @@ static_assert(sizeof(colour_letters) == 17);
 
 // Dumps go to the dump directory: the user directory inside a tree, the
 // player's data directory when installed.
+// The whole path is the game's Shift-JIS, as the reader files take it and
+// as the messages show it: the directory (in the file system's encoding,
+// which may hold Japanese) is brought to it before the typed name is joined.
 bool user_file_path(char* buf, std::size_t size, const char* file_name)
 {
-    return join_path(buf, size, dir_path(DIR_DUMP), file_name) == 0 && buf[0];
+    return join_path(buf, size, from_reader_text(dir_path(DIR_DUMP)).c_str(), file_name) == 0 && buf[0];
 }
 
 // Row y of the current terminal as text, trailing blanks removed.

@@ -123,6 +123,27 @@ TEST_F(DumpTest, DumpsAreWrittenForThisSystemUnderNamesItCanShow)
     EXPECT_EQ(std::string(reader_charset()), "UTF-8");
 }
 
+TEST_F(DumpTest, DumpsGoIntoADirectoryWhoseNameIsJapanese)
+{
+    // A player's directory named in Japanese, as the file system holds it.
+    const std::string dir_name = "太郎";
+    const std::string root_on_disk = make_temp_dir() + "/" + sjis_to_utf8(dir_name);
+    ASSERT_TRUE(std::filesystem::create_directories(root_on_disk));
+    free_directories();
+    init_directories(root_on_disk.c_str());
+    const std::string user_on_disk = dir_path(DIR_USER);
+    ASSERT_TRUE(std::filesystem::create_directories(user_on_disk));
+    term_put_text(0, 0, -1, TERM_WHITE, "ab");
+    ASSERT_EQ(text_screen_dump("shot.txt"), 0);
+    EXPECT_EQ(read_file(user_on_disk + "/shot.txt").substr(0, 2), "ab");
+    ASSERT_EQ(write_character_dump("sheet.txt"), 0);
+    EXPECT_TRUE(std::filesystem::exists(user_on_disk + "/sheet.txt"));
+    character_ready = true;  // messages are logged
+    report_dump_place("sheet.txt");
+    character_ready = false;
+    EXPECT_EQ(last_message(), "ファイルの場所: " + utf8_to_sjis(user_on_disk) + "/sheet.txt");
+}
+
 TEST_F(DumpTest, DumpToAMissingDirectoryFails)
 {
     std::filesystem::remove_all(user);

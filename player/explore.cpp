@@ -741,6 +741,7 @@ bool known_lock_by_unseen_ground()
     for (int i = 1; i < trap_max; i++) {
         const trap_record& t = trap_list[i];
         if (!t.kind || !t.visible || !in_level(t.pos_y, t.pos_x) || !trap_kind_has(t, TRAPFLAG_LOCK)) continue;
+        if (!(grid_flags[t.pos_y][t.pos_x] & grid_remembered)) continue; // a door he has never seen
         for (int d : {2, 4, 6, 8}) {
             const int y = t.pos_y + ddy[d], x = t.pos_x + ddx[d];
             if (in_level(y, x) && !(grid_flags[y][x] & grid_remembered) && !(grid_walk_notes[y][x] & walk_seen))
@@ -782,6 +783,10 @@ bool must_stop()
     }
     if (player.image) {
         stop_with("幻覚が見えていて道がわからない！");
+        return true;
+    }
+    if (player.light_radius <= 0 && !(grid_flags[player.pos_y][player.pos_x] & grid_lit)) {
+        stop_with("明かりがなくて周りが見えない！");
         return true;
     }
     if (player.hp < player.max_hp * settings.hp_warning / 10) {

@@ -165,6 +165,16 @@ TEST_F(ExploreTest, ALockedDoorBeforeUnseenGroundIsNamedWhenTheWalkEnds)
     EXPECT_EQ(said(), "鍵のかかったドアの先は、まだ探索していない。");
     EXPECT_FALSE(stood_on(1, 5));
 
+    // A lock on a door he has never seen tells him nothing.
+    level({
+        "XXXXXXXXXXX",
+        "X@..X+....X",
+        "XXXXXXXXXXX",
+    });
+    put_trap(1, 5, 32, true, 1);
+    explore();
+    EXPECT_EQ(said(), "この階で行ける所は探索済みだ。");
+
     // With the ground past it seen, the level is done.
     level(rows);
     put_trap(1, 5, 32, true, 1);
@@ -274,6 +284,14 @@ TEST_F(ExploreTest, RefusesToStartWhenItCannotSee)
         EXPECT_EQ(player.pos_x, 1);
         player.*c.counter = 0;
     }
+
+    // No light on a dark grid: nothing can be seen, and it says so rather
+    // than calling the level done.
+    player.light_radius = 0;
+    grid_flags[1][1] &= static_cast<std::uint8_t>(~grid_lit);
+    EXPECT_EQ(explore(), 0);
+    EXPECT_EQ(said(), "明かりがなくて周りが見えない！");
+    EXPECT_EQ(player.pos_x, 1);
 }
 
 TEST_F(ExploreTest, TravelTakesTheShortestKnownPath)

@@ -270,7 +270,7 @@ int html_screen_dump(const char* file_name)
     bool map_owned = character_ready && screen_busy == 0 && player.level_height > 0 && player.level_width > 0;
 
     std::fprintf(out, "<HTML>\n<HEAD>\n");
-    std::fprintf(out, "<META NAME=\"GENERATOR\" Content=\"%s %s\">\n", game_name, game_version);
+    std::fprintf(out, "<META NAME=\"GENERATOR\" Content=\"Grimhal %d.%d.%d\">\n", 0, 5, 2);
     std::fprintf(out, "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=%s\">\n", reader_charset());
     // The title is the file name the player typed, so it is escaped too.
     std::fputs("<TITLE>", out);

@@ -161,8 +161,8 @@ check() { # SECTION KEY EXPECTED
   got=$(value "$1" "$2")
   [ "$got" = "$3" ] || fail "settings file: [$1] $2 is '$got', expected '$3'"
 }
-check Duskdelve Graphics 2
-check Duskdelve Sound 0
+check Grimhal Graphics 2
+check Grimhal Sound 0
 check Term-0 TileWid 9
 check Term-0 TileHgt 15
 check Term-0 NumCols 80

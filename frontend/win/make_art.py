@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the Windows front end's icon (duskdelve.ico: a stair going down into
+"""Draws the Windows front end's icon (grimhal.ico: a stair going down into
 the dark under a dusk sky) and the 8 x 8 pattern of the block character
-(duskdelve.bmp: rough masonry). Run it from anywhere; it writes beside itself.
+(grimhal.bmp: rough masonry). Run it from anywhere; it writes beside itself.
 """
 import os
 import struct
@@ -109,5 +109,5 @@ def write_pattern(path):
 
 
 if __name__ == '__main__':
-    write_icon(os.path.join(HERE, 'duskdelve.ico'), [16, 32, 48])
-    write_pattern(os.path.join(HERE, 'duskdelve.bmp'))
+    write_icon(os.path.join(HERE, 'grimhal.ico'), [16, 32, 48])
+    write_pattern(os.path.join(HERE, 'grimhal.bmp'))

@@ -310,7 +310,7 @@ void create_brushes()
 {
     if (cursor_brush) DeleteObject(cursor_brush);
     cursor_brush = CreateSolidBrush(text_colour(TERM_YELLOW));
-    if (!block_bitmap) block_bitmap = LoadBitmapW(win_instance, L"DUSKDELVE");
+    if (!block_bitmap) block_bitmap = LoadBitmapW(win_instance, L"GRIMHAL");
     if (!block_brush) {
         block_brush = block_bitmap ? CreatePatternBrush(block_bitmap) : nullptr;
         if (!block_brush) block_brush = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));

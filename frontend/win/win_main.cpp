@@ -108,10 +108,10 @@ void register_classes()
     wc.lpfnWndProc = main_window_proc;
     wc.cbWndExtra = sizeof(LONG_PTR); // the window's term_data
     wc.hInstance = win_instance;
-    wc.hIcon = LoadIconW(win_instance, L"DUSKDELVE");
+    wc.hIcon = LoadIconW(win_instance, L"GRIMHAL");
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wc.lpszMenuName = L"DUSKDELVE";
+    wc.lpszMenuName = L"GRIMHAL";
     wc.lpszClassName = main_class_name;
     if (!RegisterClassW(&wc)) std::exit(1);
     wc.lpfnWndProc = sub_window_proc;

@@ -200,7 +200,7 @@ void show_help()
     char dir[path_max];
     char path[path_max];
     join_path(dir, sizeof(dir), dir_path(DIR_XTRA), "help");
-    join_path(path, sizeof(path), dir, "duskdelve.hlp");
+    join_path(path, sizeof(path), dir, "grimhal.hlp");
     if (!file_exists(path)) {
         warn_log_fmt("ヘルプファイル[%s]が見付かりません。", path);
         warn_log("代わりにオンラインヘルプを使用してください。");

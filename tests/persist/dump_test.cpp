@@ -77,7 +77,7 @@ TEST_F(DumpTest, HtmlDumpEscapesMarkupAndSwitchesColours)
     term_put_text(0, 1, -1, TERM_RED, "<");
     ASSERT_EQ(html_screen_dump("shot.html"), 0);
     std::string html = dumped("shot.html");
-    EXPECT_EQ(html.rfind("<HTML>\n<HEAD>\n<META NAME=\"GENERATOR\" Content=\"Duskdelve 0.5.2\">\n"
+    EXPECT_EQ(html.rfind("<HTML>\n<HEAD>\n<META NAME=\"GENERATOR\" Content=\"Grimhal 0.5.2\">\n"
                          "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=UTF-8\">\n"
                          "<TITLE>shot.html</TITLE>\n",
                          0),

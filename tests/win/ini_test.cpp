@@ -21,7 +21,7 @@ ini_file parse(const std::string& text)
 
 const char* sample =
     "; written by hand\r\n"
-    "[Duskdelve]\r\n"
+    "[Grimhal]\r\n"
     "Graphics = 1\r\n"
     "Sound=1\r\n"
     "\r\n"
@@ -44,13 +44,13 @@ TEST(WinIni, LookupsAndDefaults)
         int fallback;
         int expected;
     } ints[] = {
-        {"Duskdelve", "Graphics", 2, 1},   // blanks round the "=" are trimmed
-        {"DUSKDELVE", "sound", 0, 1},      // names compare without case
+        {"Grimhal", "Graphics", 2, 1},   // blanks round the "=" are trimmed
+        {"GRIMHAL", "sound", 0, 1},      // names compare without case
         {"Term-0", "NumCols", 80, 100},  // digits up to the first other byte
         {"Term-1", "Visible", 0, 1},     // the first of equal keys counts
         {"Term-0", "Weird line", 7, 7},  // a line without "=" is no entry
         {"Term-2", "Visible", 5, 5},     // absent section
-        {"Duskdelve", "Gamma", -3, -3},    // absent key
+        {"Grimhal", "Gamma", -3, -3},    // absent key
     };
     for (const auto& c : ints)
         EXPECT_EQ(ini_get_int(ini, c.section, c.key, c.fallback), c.expected) << c.section << "/" << c.key;
@@ -85,14 +85,14 @@ TEST(WinIni, StringsAreCutOnCharacterBoundaries)
 TEST(WinIni, SettingValuesKeepTheRestOfTheFile)
 {
     ini_file ini = parse(sample);
-    ini_set_int(ini, "duskdelve", "Sound", 0);       // rewritten where it stands
-    ini_set_int(ini, "Duskdelve", "Gamma", 300);     // new key after the section's last line
+    ini_set_int(ini, "grimhal", "Sound", 0);       // rewritten where it stands
+    ini_set_int(ini, "Grimhal", "Gamma", 300);     // new key after the section's last line
     ini_set_string(ini, "Term-7", "Font", "Ｘ");   // new section at the end
     ini_set_int(ini, "Term-1", "NumRows", 30);     // a section whose header differs in case
     std::string text = ini_text(ini);
     EXPECT_EQ(text,
               "; written by hand\r\n"
-              "[Duskdelve]\r\n"
+              "[Grimhal]\r\n"
               "Graphics = 1\r\n"
               "Sound=0\r\n"
               "Gamma=300\r\n"
@@ -110,8 +110,8 @@ TEST(WinIni, SettingValuesKeepTheRestOfTheFile)
               "Font=Ｘ\r\n");
     // What was written reads back the same.
     ini_file again = parse(text);
-    EXPECT_EQ(ini_get_int(again, "Duskdelve", "Gamma", 0), 300);
-    EXPECT_EQ(ini_get_int(again, "Duskdelve", "Sound", 1), 0);
+    EXPECT_EQ(ini_get_int(again, "Grimhal", "Gamma", 0), 300);
+    EXPECT_EQ(ini_get_int(again, "Grimhal", "Sound", 1), 0);
     EXPECT_EQ(ini_get_string(again, "Term-7", "Font", "", 127), "Ｘ");
     EXPECT_EQ(ini_get_int(again, "Term-1", "NumRows", 0), 30);
 }
@@ -119,9 +119,9 @@ TEST(WinIni, SettingValuesKeepTheRestOfTheFile)
 TEST(WinIni, EmptyFileGetsSections)
 {
     ini_file ini;
-    ini_set_int(ini, "Duskdelve", "Graphics", 2);
+    ini_set_int(ini, "Grimhal", "Graphics", 2);
     ini_set_int(ini, "Term-0", "Visible", 1);
-    EXPECT_EQ(ini_text(ini), "[Duskdelve]\r\nGraphics=2\r\n\r\n[Term-0]\r\nVisible=1\r\n");
+    EXPECT_EQ(ini_text(ini), "[Grimhal]\r\nGraphics=2\r\n\r\n[Term-0]\r\nVisible=1\r\n");
 }
 
 TEST(WinIni, LoadAndSave)
@@ -132,14 +132,14 @@ TEST(WinIni, LoadAndSave)
     EXPECT_FALSE(ini_load(ini, path.c_str())); // missing: an empty file to start from
     EXPECT_TRUE(ini.lines.empty());
 
-    ini_set_int(ini, "Duskdelve", "Sound", 1);
+    ini_set_int(ini, "Grimhal", "Sound", 1);
     ASSERT_TRUE(ini_save(ini, path.c_str()));
-    EXPECT_EQ(read_file(path), "[Duskdelve]\r\nSound=1\r\n");
+    EXPECT_EQ(read_file(path), "[Grimhal]\r\nSound=1\r\n");
     EXPECT_FALSE(file_exists((path + ".new").c_str()));
 
     ini_file back;
     ASSERT_TRUE(ini_load(back, path.c_str()));
-    EXPECT_EQ(ini_get_int(back, "Duskdelve", "Sound", 0), 1);
+    EXPECT_EQ(ini_get_int(back, "Grimhal", "Sound", 0), 1);
 
     // A file too large to be settings is refused.
     ASSERT_TRUE(write_file(path, std::string(ini_max_bytes + 1, ';')));
@@ -150,9 +150,9 @@ TEST(WinIni, FailedWriteLeavesTheOldFile)
 {
     std::string dir = make_temp_dir();
     std::string path = dir + "/s.INI";
-    ASSERT_TRUE(write_file(path, "[Duskdelve]\r\nSound=1\r\n"));
+    ASSERT_TRUE(write_file(path, "[Grimhal]\r\nSound=1\r\n"));
     ini_file ini;
-    ini_set_int(ini, "Duskdelve", "Sound", 0);
+    ini_set_int(ini, "Grimhal", "Sound", 0);
 
     // The rename that would replace the file fails.
     static file_system_calls failing = default_file_calls();
@@ -162,7 +162,7 @@ TEST(WinIni, FailedWriteLeavesTheOldFile)
     set_file_calls(old);
 
     EXPECT_FALSE(saved);
-    EXPECT_EQ(read_file(path), "[Duskdelve]\r\nSound=1\r\n");
+    EXPECT_EQ(read_file(path), "[Grimhal]\r\nSound=1\r\n");
     EXPECT_FALSE(file_exists((path + ".new").c_str()));
 
     // A directory that does not exist cannot hold the file.

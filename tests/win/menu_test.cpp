@@ -175,7 +175,7 @@ TEST(WinMenu, ExitAndClose)
 
 TEST(WinMenu, HelpCommandLineQuotesThePath)
 {
-    EXPECT_EQ(help_command_line("C:\\Program Files\\Duskdelve\\lib\\xtra\\help\\duskdelve.hlp"),
-              "winhelp.exe \"C:\\Program Files\\Duskdelve\\lib\\xtra\\help\\duskdelve.hlp\"");
-    EXPECT_EQ(help_command_line("C:\\a\"b\\duskdelve.hlp"), "");
+    EXPECT_EQ(help_command_line("C:\\Program Files\\Duskdelve\\lib\\xtra\\help\\grimhal.hlp"),
+              "winhelp.exe \"C:\\Program Files\\Duskdelve\\lib\\xtra\\help\\grimhal.hlp\"");
+    EXPECT_EQ(help_command_line("C:\\a\"b\\grimhal.hlp"), "");
 }

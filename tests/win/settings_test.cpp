@@ -54,7 +54,7 @@ TEST(WinSettings, Defaults)
 TEST(WinSettings, ReadsEveryKey)
 {
     front_settings s = default_settings();
-    read_settings(parse("[Duskdelve]\nGraphics=1\nSound=1\nFiddle=1\nWizard=1\nforce_roguelike=1\n"
+    read_settings(parse("[Grimhal]\nGraphics=1\nSound=1\nFiddle=1\nWizard=1\nforce_roguelike=1\n"
                         "force_original=1\nGamma=200\n"
                         "[Term-3]\nVisible=1\nMaximized=1\nFont=IPAGothic\nBizarre=0\nFontWid=7\nFontHgt=14\n"
                         "FontWgt=700\nTileWid=9\nTileHgt=16\nNumCols=60\nNumRows=20\nPositionX=-5\nPositionY=400\n"),
@@ -113,7 +113,7 @@ TEST(WinSettings, ValuesAreBroughtIntoRange)
         EXPECT_EQ(w.font_wgt, c.font_wgt) << c.text;
     }
     front_settings s = default_settings();
-    read_settings(parse("[Duskdelve]\nGraphics=7\n[Term-0]\nVisible=0\nFont=\n"), s);
+    read_settings(parse("[Grimhal]\nGraphics=7\n[Term-0]\nVisible=0\nFont=\n"), s);
     EXPECT_EQ(s.graphics, 0);
     EXPECT_TRUE(s.windows[0].visible); // the main window cannot be hidden
     EXPECT_EQ(s.windows[0].font_name, "ＭＳ ゴシック");
@@ -133,9 +133,9 @@ TEST(WinSettings, WritesBackWhatExists)
     exists[0] = exists[1] = true;
     ini_file ini;
     write_settings(ini, s, exists);
-    EXPECT_EQ(ini_get_int(ini, "Duskdelve", "Sound", -1), 1);
-    EXPECT_EQ(ini_get_int(ini, "Duskdelve", "Graphics", -1), 0);
-    EXPECT_EQ(ini_find(ini, "Duskdelve", "Gamma"), nullptr);
+    EXPECT_EQ(ini_get_int(ini, "Grimhal", "Sound", -1), 1);
+    EXPECT_EQ(ini_get_int(ini, "Grimhal", "Graphics", -1), 0);
+    EXPECT_EQ(ini_find(ini, "Grimhal", "Gamma"), nullptr);
     EXPECT_EQ(ini_get_int(ini, "Term-0", "TileWid", -1), 10);
     EXPECT_EQ(ini_get_int(ini, "Term-0", "Maximized", -1), 1);
     EXPECT_EQ(ini_get_int(ini, "Term-1", "Visible", -1), 1);
@@ -152,34 +152,6 @@ TEST(WinSettings, WritesBackWhatExists)
     EXPECT_EQ(again.windows[0].tile_wid, 10);
     EXPECT_TRUE(again.windows[0].maximized);
     EXPECT_TRUE(again.windows[1].visible);
-}
-
-TEST(WinSettings, SwitchesWrittenUnderTheOlderSectionNameAreStillRead)
-{
-    // A file an earlier build wrote: every switch under "Grimhal", and one
-    // already written again under "Duskdelve", which then counts.
-    ini_file ini = parse("[Grimhal]\nGraphics=0\nSound=1\nFiddle=1\nWizard=1\nforce_roguelike=1\nGamma=50\n"
-                         "[Duskdelve]\nGraphics=1\n");
-    front_settings s = default_settings();
-    read_settings(ini, s);
-    EXPECT_EQ(s.graphics, 1);
-    EXPECT_TRUE(s.sound && s.fiddle && s.wizard && s.force_roguelike);
-    EXPECT_FALSE(s.force_original);
-    EXPECT_EQ(s.gamma, 50);
-
-    // Written back, the new section holds what is written and the old one
-    // keeps the switches that are only read, so they hold the next time too.
-    std::array<bool, WIN_TERM_COUNT> exists{};
-    exists[0] = true;
-    s.sound = false;
-    write_settings(ini, s, exists);
-    EXPECT_EQ(ini_get_int(ini, "Duskdelve", "Sound", -1), 0);
-    EXPECT_EQ(ini_get_int(ini, "Duskdelve", "Graphics", -1), 1);
-    front_settings again = default_settings();
-    read_settings(ini, again);
-    EXPECT_FALSE(again.sound) << "the new section's value counts";
-    EXPECT_TRUE(again.wizard && again.fiddle && again.force_roguelike);
-    EXPECT_EQ(again.gamma, 50);
 }
 
 TEST(WinSettings, CellsAndPixels)

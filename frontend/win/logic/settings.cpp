@@ -11,18 +11,7 @@ const char* const default_font_name = "ＭＳ ゴシック";
 
 namespace {
 
-// The main window's switches are written under the program's name; an
-// earlier build of this front end wrote them under "Grimhal", and a switch
-// found only there is still read, so no one's settings are lost.
-constexpr const char* main_section = "Duskdelve";
-constexpr const char* older_main_section = "Grimhal";
-
-// The section a main-window switch is read from.
-const char* switch_section(const ini_file& ini, const char* key)
-{
-    return !ini_find(ini, main_section, key) && ini_find(ini, older_main_section, key) ? older_main_section
-                                                                                       : main_section;
-}
+constexpr const char* main_section = "Grimhal";
 
 std::string term_section(int n)
 {
@@ -76,20 +65,14 @@ void clamp_window(window_settings& w, int n)
 
 void read_settings(const ini_file& ini, front_settings& s)
 {
-    const auto number = [&ini](const char* key, int fallback) {
-        return ini_get_int(ini, switch_section(ini, key), key, fallback);
-    };
-    const auto flag = [&ini](const char* key, bool fallback) {
-        return read_flag(ini, switch_section(ini, key), key, fallback);
-    };
-    s.graphics = number("Graphics", s.graphics);
+    s.graphics = ini_get_int(ini, main_section, "Graphics", s.graphics);
     if (s.graphics < 0 || s.graphics > 2) s.graphics = 0;
-    s.sound = flag("Sound", s.sound);
-    s.fiddle = flag("Fiddle", s.fiddle);
-    s.wizard = flag("Wizard", s.wizard);
-    s.force_roguelike = flag("force_roguelike", s.force_roguelike);
-    s.force_original = flag("force_original", s.force_original);
-    s.gamma = number("Gamma", s.gamma);
+    s.sound = read_flag(ini, main_section, "Sound", s.sound);
+    s.fiddle = read_flag(ini, main_section, "Fiddle", s.fiddle);
+    s.wizard = read_flag(ini, main_section, "Wizard", s.wizard);
+    s.force_roguelike = read_flag(ini, main_section, "force_roguelike", s.force_roguelike);
+    s.force_original = read_flag(ini, main_section, "force_original", s.force_original);
+    s.gamma = ini_get_int(ini, main_section, "Gamma", s.gamma);
 
     for (int n = 0; n < WIN_TERM_COUNT; n++) {
         window_settings& w = s.windows[n];

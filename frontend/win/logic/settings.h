@@ -1,5 +1,5 @@
 // The Windows front end's settings: the eight window records' portable part
-// with their defaults, the "Duskdelve" switches, reading them from the settings
+// with their defaults, the "Grimhal" switches, reading them from the settings
 // file with every value brought into range, writing them back on exit, and
 // the arithmetic between cells and pixels.
 #pragma once

@@ -79,10 +79,10 @@ struct scan_cell {
     std::uint64_t slopes[2];
     std::array<std::uint16_t, 8> packed; // grid_offsets: row*256+column, wrapping
     std::array<std::int16_t, 8> step;    // row*MAX_LEVEL_WIDTH+column
-    std::uint64_t near_bit, far_bit;
-    std::uint8_t near_word, far_word, d;
+    std::array<std::uint64_t, 3> next; // both next cells, bit n % 64 of word n / 64
+    std::uint8_t d;
 };
-constexpr int scan_words = (VIEW_CELLS + 63) / 64;
+static_assert(VIEW_CELLS <= 3 * 64, "the set of cells fits three words");
 std::array<scan_cell, VIEW_CELLS> scan_table;
 
 void build_scan_table()
@@ -99,10 +99,9 @@ void build_scan_table()
             s.packed[static_cast<std::size_t>(o)] = static_cast<std::uint16_t>(c.grid_offsets[static_cast<std::size_t>(o)]);
             s.step[static_cast<std::size_t>(o)] = static_cast<std::int16_t>(ys[o] * MAX_LEVEL_WIDTH + xs[o]);
         }
-        s.near_word = static_cast<std::uint8_t>(c.next_near / 64);
-        s.near_bit = c.next_near ? std::uint64_t{1} << (c.next_near % 64) : 0;
-        s.far_word = static_cast<std::uint8_t>(c.next_far / 64);
-        s.far_bit = c.next_far ? std::uint64_t{1} << (c.next_far % 64) : 0;
+        s.next = {};
+        for (int next : {int{c.next_near}, int{c.next_far}})
+            if (next) s.next[static_cast<std::size_t>(next / 64)] |= std::uint64_t{1} << (next % 64);
         s.d = c.d;
     }
     // A breadth-first walk over the table from cells 1 and 2 queues the
@@ -507,11 +506,12 @@ void recompute_view()
         int before_count = last_pass.before_count;
         for (std::size_t o = 0; o < 8; o++) {
             std::uint64_t live0 = ~std::uint64_t{0}, live1 = 0x3FFFFFFFFFFFFFFFull;
-            std::uint64_t queued[scan_words] = {0b110}; // cells 1 and 2
-            for (int w = 0; w < scan_words; w++) {
-                while (queued[w]) {
-                    const scan_cell& c = scan_table[static_cast<std::size_t>(w * 64 + std::countr_zero(queued[w]))];
-                    queued[w] &= queued[w] - 1;
+            // The queued cells, three words kept apart so they stay in registers.
+            std::uint64_t queued0 = 0b110, queued1 = 0, queued2 = 0; // cells 1 and 2
+            auto walk = [&](std::uint64_t& queued, int first_cell) {
+                while (queued) {
+                    const scan_cell& c = scan_table[static_cast<std::size_t>(first_cell + std::countr_zero(queued))];
+                    queued &= queued - 1;
                     const std::uint64_t s0 = c.slopes[0], s1 = c.slopes[1];
                     if (!((s0 & live0) | (s1 & live1))) continue;
                     const std::uint16_t g = static_cast<std::uint16_t>(origin + c.packed[o]);
@@ -546,8 +546,9 @@ void recompute_view()
                                 static_cast<std::uint16_t>(pack_grid(ny, nx) | (before ? before_lit : 0));
                         }
                     } else {
-                        queued[c.near_word] |= c.near_bit;
-                        queued[c.far_word] |= c.far_bit;
+                        queued0 |= c.next[0];
+                        queued1 |= c.next[1];
+                        queued2 |= c.next[2];
                         if (f & grid_in_view) continue;
                         if (count >= VIEW_MAX) continue;
                         list_index[count] = static_cast<std::uint16_t>(origin_index + step);
@@ -556,7 +557,10 @@ void recompute_view()
                         if (d < radius || (f & grid_lit)) f |= grid_seen;
                     }
                 }
-            }
+            };
+            walk(queued0, 0);
+            walk(queued1, 64);
+            walk(queued2, 128);
         }
         view_count = count;
         last_pass.before_count = before_count;

@@ -56,6 +56,28 @@ TEST_F(ItemEffectTest, AWandsBoltStrikesTheFirstMonsterInItsWay)
     EXPECT_EQ(monster_list[behind].hp, 200) << "a bolt stops at the first monster";
 }
 
+TEST_F(ItemEffectTest, DrainLifeBoltsHurtTheLivingAndSpareTheUndead)
+{
+    // The goblin stands east of the player, the ghost (undead) north.
+    const int goblin = monster(GOBLIN, 5, 13, 500);
+    const int ghost = monster(8, 2, 10, 500);
+    struct { int effect, damage; } rows[] = {
+        {EFFECT_DRAIN_LIFE_1, 20 + 50}, {EFFECT_DRAIN_LIFE_2, 110}, {EFFECT_DRAIN_LIFE_3, 180}};
+    for (const auto& row : rows) {
+        monster_list[goblin].hp = 500;
+        effect_request r{};
+        r.effect = static_cast<std::uint16_t>(row.effect);
+        r.direction = 6;
+        r.level = r.power = 20;
+        EXPECT_TRUE(run_effect(r));
+        EXPECT_TRUE(r.noticed) << row.effect;
+        EXPECT_EQ(monster_list[goblin].hp, 500 - row.damage) << row.effect;
+        r.direction = 8;
+        EXPECT_TRUE(run_effect(r));
+        EXPECT_EQ(monster_list[ghost].hp, 500) << "the undead have no life to drain";
+    }
+}
+
 TEST_F(ItemEffectTest, ACancelledDirectionIsNotAUse)
 {
     monster(STATUE, 5, 13, 200);

@@ -317,6 +317,8 @@ int ask_spell(int book, bool song, int power, spell_purpose purpose, const char*
             shown = true;
         }
         if (shown) list_spells(book, song, power, 1, col);
+        // A refusal printed on the last pass is read before the prompt covers it.
+        acknowledge_messages();
         print_at(TERM_WHITE, prompt, 0, 0);
         const int key = read_key();
         if (key == ESCAPE) break;
@@ -416,6 +418,8 @@ int ask_power_level(int book, int spell)
             shown = true;
         }
         if (shown) list_power_levels(book, spell, 1, col);
+        // A refusal printed on the last pass is read before the prompt covers it.
+        acknowledge_messages();
         print_at(TERM_WHITE, prompt, 0, 0);
         const int key = read_key();
         if (key == ESCAPE) break;

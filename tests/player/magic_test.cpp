@@ -308,6 +308,24 @@ TEST_F(MagicTest, CastPromptAndPowerLevelPrompt)
     EXPECT_TRUE(seen("(呪文 a-i, '*'で一覧, ESCで中断) どの呪文を唱えますか?"));
 }
 
+TEST_F(MagicTest, ARefusedSpellIsShownBeforeThePromptReturns)
+{
+    set_option(opt::auto_more, false);
+    carry(TV_BOOK, 0);
+    learn_spell(0, 0);
+    // The book, the unlearnt phase door, a key for the message, escape.
+    later = "ac\x1b\x1b";
+    cast_command();
+    EXPECT_EQ(player.action_cost, 0);
+    bool refusal_seen = false;
+    for (const std::string& r : prompts_seen) {
+        if (r.rfind("その呪文を唱えることはできません。", 0) == 0) refusal_seen = true;
+        EXPECT_FALSE(r.rfind("(呪文", 0) == 0 && r.find("-続く-") != std::string::npos)
+            << "a -more- written into the prompt: " << r;
+    }
+    EXPECT_TRUE(refusal_seen) << "the refusal is read before the prompt is drawn again";
+}
+
 TEST_F(MagicTest, FaintingUsesTheShortfallBeforeManaIsEmptied)
 {
     // A priest casts a 4-point spell (book 11 c, heal serious wounds) with

@@ -101,9 +101,11 @@ void BM_ViewUpdateLargeLitRoom(benchmark::State& state)
     lit_room room;
     recompute_view();
     long before = allocations.load();
+    int step = 0;
     for (auto _ : state) {
-        // A step back and forth, so every pass recomputes a moved view.
-        place_player(33, (state.iterations() & 1) ? 100 : 99);
+        // A step back and forth, so every pass recomputes a moved view (a
+        // pass that finds nothing changed returns at once).
+        place_player(33, (++step & 1) ? 100 : 99);
         recompute_view();
         benchmark::DoNotOptimize(view_count);
     }

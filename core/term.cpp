@@ -492,6 +492,16 @@ int term_goto(int x, int y)
     return 0;
 }
 
+int term_goto_past_end(int y)
+{
+    terminal* t = term_current;
+    if (y < 0 || y >= t->height) return -1;
+    t->new_image.cursor_x = static_cast<std::uint8_t>(t->width - 1);
+    t->new_image.cursor_y = static_cast<std::uint8_t>(y);
+    t->new_image.cursor_unusable = true;
+    return 0;
+}
+
 int term_draw_cell(int x, int y, std::uint8_t attr, std::uint8_t ch)
 {
     terminal* t = term_current;

@@ -147,6 +147,9 @@ int term_redraw_area(int x1, int y1, int x2, int y2);
 
 int term_set_cursor_visible(bool visible);
 int term_goto(int x, int y);
+// Leaves the cursor past the end of row y, as writing the row's last cell
+// does: unusable until it is moved.
+int term_goto_past_end(int y);
 int term_draw_cell(int x, int y, std::uint8_t attr, std::uint8_t ch);
 int term_add_char(std::uint8_t attr, std::uint8_t ch);
 int term_add_text(int count, std::uint8_t attr, const char* text);

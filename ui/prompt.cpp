@@ -200,7 +200,8 @@ void wrapped_text(std::uint8_t colour, const char* text)
     int wrap = (text_wrap_width >= 1 && text_wrap_width <= w) ? text_wrap_width : w;
     int margin = text_left_margin;
     int x, y;
-    term_cursor_pos(&x, &y);
+    // A cursor that ran off the row's end stands past its last column.
+    if (term_cursor_pos(&x, &y) == 1) x = w;
     for (const char* s = text; *s;) {
         if (*s == '\n') {
             s++;
@@ -267,6 +268,7 @@ void wrapped_text(std::uint8_t colour, const char* text)
         s += cells;
     }
     if (x < w) term_goto(x, y);
+    else term_goto_past_end(y);
 }
 
 void wrapped_file_text(const char* text, bool indented)

@@ -248,6 +248,30 @@ TEST_F(MessageTest, WrappedTextCarriesTheCharacterBeforeAStop)
     text_wrap_width = 0;
 }
 
+TEST_F(MessageTest, WrappedTextGoesOnAfterAPieceThatFillsTheRow)
+{
+    // Text comes in pieces (the monster recall writes a phrase at a time);
+    // a piece that ends in the last column leaves the next one to start
+    // the following row, not to overwrite the piece from its start.
+    std::string full;
+    for (int i = 0; i < 40; i++) full += "あ";
+    const struct { const char* next; std::string row_a, row_b; } cases[] = {
+        {"いう", sj(full.c_str()), sj("いう")},
+        // A stop takes the two cells before it to the next row.
+        {"。い", sj(full.substr(0, full.size() - std::string("あ").size()).c_str()), sj("あ。い")},
+    };
+    ASSERT_EQ(term_extent_of().width, 80);
+    int y = 9;
+    for (const auto& c : cases) {
+        term_goto(0, y);
+        wrapped_text(TERM_WHITE, full.c_str());
+        wrapped_text(TERM_WHITE, c.next);
+        EXPECT_EQ(row(y), c.row_a) << c.next;
+        EXPECT_EQ(row(y + 1), c.row_b) << c.next;
+        y += 3;
+    }
+}
+
 TEST_F(MessageTest, WrappedFileText)
 {
     std::string path = make_temp_dir() + "/dump.txt";

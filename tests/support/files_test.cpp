@@ -61,9 +61,15 @@ TEST(TempDirs, DirectoriesOfAProgramKilledOutrightGoNextTime)
     if (child == 0) std::_Exit(0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
+    // It is filled under this process's number and then renamed, since other
+    // test programs running at the same time sweep stale names too.
     const fs::path stale = fs::temp_directory_path() / ("duskdelve-test-" + std::to_string(child) + "-gone00");
-    ASSERT_TRUE(fs::create_directory(stale));
-    ASSERT_TRUE(write_file((stale / "f").string(), "x"));
+    const fs::path filling = fs::temp_directory_path() / ("duskdelve-test-" + std::to_string(getpid()) + "-fill00");
+    ASSERT_TRUE(fs::create_directory(filling));
+    ASSERT_TRUE(write_file((filling / "f").string(), "x"));
+    std::error_code ec;
+    fs::rename(filling, stale, ec);
+    ASSERT_FALSE(ec) << ec.message();
     // One of a living process (this one) stays.
     const fs::path living = fs::temp_directory_path() / ("duskdelve-test-" + std::to_string(getpid()) + "-live00");
     ASSERT_TRUE(fs::create_directory(living));

@@ -16,7 +16,6 @@
 #include "object/describe.h"
 #include "persist/pref.h"
 #include "persist/save.h"
-#include "player/birth.h"
 #include "player/player.h"
 #include "ui/options.h"
 #include "world/game.h"
@@ -52,20 +51,12 @@ bool start_new_game(std::uint32_t seed)
 {
     seed_complex(seed);
     quick_mode = false;
-    level_ready = false;
-    player.depth = 0;
-    flavor_seed = static_cast<std::uint32_t>(random_below(0x10000000));
-    alchemy_seed = static_cast<std::uint32_t>(random_below(0x10000000));
-    town_seed = static_cast<std::uint32_t>(random_below(0x10000000));
-    deal_flavours();
-    deal_recipes();
     plain_hook = term_screen->extra_hook;
     term_screen->extra_hook = feed_keys;
     feed = birth_keys;
-    player_birth();
+    begin_new_character();
     term_screen->extra_hook = plain_hook;
     bool used_up = !*feed;
-    game_turn = 1;
     restore_default_visuals();
     generate_level();
     level_ready = true;

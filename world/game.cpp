@@ -464,6 +464,20 @@ void offer_cheat_death()
     player.leave_level = true;
 }
 
+void begin_new_character()
+{
+    level_ready = false;
+    player.depth = 0;
+    flavor_seed = static_cast<std::uint32_t>(random_below(0x10000000));
+    alchemy_seed = static_cast<std::uint32_t>(random_below(0x10000000));
+    town_seed = static_cast<std::uint32_t>(random_below(0x10000000));
+    // The flavours come first: creation names and knows the outfit.
+    deal_flavours();
+    deal_recipes();
+    player_birth();
+    game_turn = 1;
+}
+
 void start_game(bool new_game)
 {
     screen_busy++;
@@ -487,18 +501,7 @@ void start_game(bool new_game)
         quick_mode = false;
     }
 
-    if (!loaded) {
-        level_ready = false;
-        player.depth = 0;
-        flavor_seed = static_cast<std::uint32_t>(random_below(0x10000000));
-        alchemy_seed = static_cast<std::uint32_t>(random_below(0x10000000));
-        town_seed = static_cast<std::uint32_t>(random_below(0x10000000));
-        // The flavours come first: creation names and knows the outfit.
-        deal_flavours();
-        deal_recipes();
-        player_birth();
-        game_turn = 1;
-    }
+    if (!loaded) begin_new_character();
 
     if (loaded) {
         deal_flavours();

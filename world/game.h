@@ -31,6 +31,10 @@ inline constexpr const char* game_version = "0.5.2";
 
 // Runs a whole game, new or loaded; returns when it is over.
 void start_game(bool new_game);
+// A new game's first steps: the flavour, recipe and town seeds drawn, the
+// flavours and recipes dealt, the character made through the creation
+// screens, the turn counter started.
+void begin_new_character();
 // Gives a new character (its base name made) a savefile path that holds no
 // other game: a living character of the same name may be continued instead
 // (true: the caller loads it) or another name chosen; a file of any other

@@ -78,6 +78,19 @@ void load_edit_files_with_status()
 
 } // namespace
 
+void register_all_commands()
+{
+    register_town_commands();
+    register_world_commands();
+    register_player_commands();
+    register_magic_commands();
+    register_dump_commands();
+    register_pref_commands();
+    register_object_commands();
+    register_use_commands();
+    register_knowledge_commands();
+}
+
 void show_status_line(const char* text)
 {
     term_erase(0, 23, 255);
@@ -121,17 +134,8 @@ void load_game_data()
     show_status_line("[データの初期化中... (アロケーション)]");
     init_monsters();
     init_object_list();
-    register_town_commands();
-
-    // Each part enters its commands and hooks once its data is ready.
-    register_world_commands();
-    register_player_commands();
-    register_magic_commands();
-    register_dump_commands();
-    register_pref_commands();
-    register_object_commands();
-    register_use_commands();
-    register_knowledge_commands();
+    // Each part enters its commands once its data is ready.
+    register_all_commands();
 
     show_status_line("[ユーザ定義ファイルの読込中...]");
     init_colour_table();

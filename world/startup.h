@@ -21,6 +21,10 @@ void show_first_screen();
 // and pref.prf.
 void load_game_data();
 
+// Every part's commands entered in the dispatch table (town, world, player,
+// magic, dumps, preference files, objects, item use, knowledge).
+void register_all_commands();
+
 // Shows a start-up status line (row 23, column 20, white) and refreshes.
 void show_status_line(const char* text);
 

@@ -11,6 +11,7 @@
 #include "town/store.h"
 #include "ui/knowledge.h"
 #include "world/commands.h"
+#include "world/startup.h"
 #include "ui/command.h"
 
 #include <cstring>
@@ -350,15 +351,7 @@ TEST_F(InputTest, TextPromptsKeepTwoByteCharactersWholeOrDropThemWhole)
 
 TEST_F(CommandTest, EveryListedKeyRunsACommand)
 {
-    register_town_commands();
-    register_world_commands();
-    register_player_commands();
-    register_magic_commands();
-    register_dump_commands();
-    register_pref_commands();
-    register_object_commands();
-    register_use_commands();
-    register_knowledge_commands();
+    register_all_commands();
     for (int k = 0; k < 256; k++) {
         if (!command_table[k].listed) continue;
         EXPECT_TRUE(command_table[k].run) << "key " << k << " names no command";

@@ -351,7 +351,10 @@ void sell_or_drop()
     if (amount <= 0) return;
     object_record part = o;
     part.number = static_cast<std::uint8_t>(amount);
-    if (o.tval == TV_ROD || o.tval == TV_TALISMAN) part.timeout = static_cast<std::int16_t>(split_charge(o, amount));
+    // A rod's or talisman's charging time is shared out with the part given
+    // up; every other timeout (a light's fuel) belongs to each item alone.
+    const bool shared_charge = o.tval == TV_ROD || o.tval == TV_TALISMAN;
+    if (shared_charge) part.timeout = static_cast<std::int16_t>(split_charge(o, amount));
     if (!store_has_room_for(current_building, part)) {
         msg_print(home ? "我が家にはもう置く場所がない。" : "すいませんが、店にはもう置く場所がありません。");
         return;
@@ -360,7 +363,7 @@ void sell_or_drop()
     if (home) {
         describe_object(name, sizeof(name), part, true, DESC_FULL);
         message_format(MSG_STORE, 0, "%s(%c)を置いた。", name, slot_label(slot));
-        if (amount < o.number) o.timeout = static_cast<std::int16_t>(o.timeout - part.timeout);
+        if (shared_charge && amount < o.number) o.timeout = static_cast<std::int16_t>(o.timeout - part.timeout);
         home_carry(part);
         pack_change_number(slot, -amount);
         pack_remove_empty(slot);
@@ -402,7 +405,7 @@ void sell_or_drop()
     one = part;
     one.number = 1;
     sale_reaction(price, object_worth(one), guess);
-    if (amount < o.number) o.timeout = static_cast<std::int16_t>(o.timeout - part.timeout);
+    if (shared_charge && amount < o.number) o.timeout = static_cast<std::int16_t>(o.timeout - part.timeout);
     pack_change_number(slot, -amount);
     pack_remove_empty(slot);
     store_carry(current_building, part, true);

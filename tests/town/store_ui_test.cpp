@@ -131,6 +131,31 @@ TEST_F(StoreScreenTest, SellingOffersAtMostThePurseAndIdentifies)
     EXPECT_TRUE(happy);
 }
 
+TEST_F(StoreScreenTest, TorchesLeftInThePackKeepTheirFuelAfterSellingOrStoringSome)
+{
+    // Each torch burns its own fuel: parting with some of a stack, to a
+    // shop or to the home, leaves the others' turns as they were.
+    for (const int b : {STORE_GENERAL, STORE_HOME}) {
+        wipe_inventory();
+        stand_at(b);
+        object_record torches = priced(TV_LIGHT, 0, 10, 5);
+        torches.timeout = 3000;
+        pack_add(torches);
+        const int k = torches.kind;
+        visit({b == STORE_HOME ? "d" : "s", "a", "2\r", "\r", "\r", "\e"});
+        EXPECT_EQ(count_in_pack(k), 3) << "building " << b;
+        for (int i = 0; i < INVEN_PACK; i++)
+            if (inventory[static_cast<std::size_t>(i)].kind == k)
+                EXPECT_EQ(inventory[static_cast<std::size_t>(i)].timeout, 3000) << "building " << b;
+        const building_record& s = buildings[static_cast<std::size_t>(b)];
+        ASSERT_EQ(s.stock_count > 0, true) << "building " << b;
+        bool stocked = false;
+        for (int i = 0; i < s.stock_count; i++)
+            stocked |= s.stock[static_cast<std::size_t>(i)].kind == k && s.stock[static_cast<std::size_t>(i)].timeout == 3000;
+        EXPECT_TRUE(stocked) << "building " << b;
+    }
+}
+
 TEST_F(StoreScreenTest, ShopsRefuseWhatTheyDoNotBuyAndCursedWornItems)
 {
     stand_at(STORE_BOOKS);

@@ -72,15 +72,23 @@ void refuel_lantern()
     }
     if (src.tval == TV_FLASK) {
         reduce_choice(choice, 1);
-    } else if (src.number == 1 || choice < 0) {
+    } else if (src.number == 1) {
         src.timeout = 0;
     } else {
+        // Only one lantern of the stack gave its oil: that one is split off
+        // and emptied, and the rest keep theirs. One from the floor stays on
+        // the floor.
         object_record empty = src;
         empty.number = 1;
         empty.timeout = 0;
-        pack_change_number(choice, -1);
-        if (pack_add(empty) < 0) drop_object_near(empty, 0, player.pos_y, player.pos_x);
-        msg_print("ランタンをまとめなおした。");
+        if (choice < 0) {
+            floor_change_number(-choice, -1);
+            drop_object_near(empty, 0, player.pos_y, player.pos_x);
+        } else {
+            pack_change_number(choice, -1);
+            if (pack_add(empty) < 0) drop_object_near(empty, 0, player.pos_y, player.pos_x);
+            msg_print("ランタンをまとめなおした。");
+        }
     }
     player.pending_update |= PU_TORCH | PU_BONUS;
     player.pending_window |= PW_INVEN | PW_EQUIP;

@@ -331,6 +331,37 @@ TEST_F(InvenTest, RefuelTorchesAndLanterns)
     EXPECT_EQ(inventory[0].number, 1) << "one flask is used";
 }
 
+TEST_F(InvenTest, RefuellingFromAFloorStackEmptiesOnlyOneLantern)
+{
+    // Two lanterns of equal fuel lie stacked under the character: the one
+    // that gives its oil is emptied and stays on the floor, the other keeps
+    // its oil.
+    register_object_commands();
+    inventory[INVEN_LIGHT] = make(TV_LIGHT, 1);
+    inventory[INVEN_LIGHT].timeout = 1000;
+    object_record pair = make(TV_LIGHT, 1);
+    pair.number = 2;
+    pair.timeout = 7000;
+    const int o_idx = add_to_pile(player.pos_y, player.pos_x, pair);
+    ASSERT_GT(o_idx, 0);
+    recount_inventory();
+    set_option(opt::easy_floor, false);
+    set_option(opt::floor_query_flag, false);
+    keys("-");
+    do_cmd_refuel();
+    EXPECT_EQ(inventory[INVEN_LIGHT].timeout, 8000);
+    int full = 0, empty = 0;
+    for (int i = 1; i < object_max; i++) {
+        const object_record& o = object_at(i);
+        if (!o.kind || o.tval != TV_LIGHT) continue;
+        if (o.timeout == 7000) full += o.number;
+        if (o.timeout == 0) empty += o.number;
+    }
+    EXPECT_EQ(full, 1) << "the other lantern keeps its oil";
+    EXPECT_EQ(empty, 1) << "the emptied lantern is put down, not lost";
+    EXPECT_EQ(player.pack_count, 0);
+}
+
 TEST_F(InvenTest, TakingOffIntoAFullPackDropsToTheFloor)
 {
     for (int i = 0; i <= INVEN_PACK; i++) {

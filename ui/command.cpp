@@ -149,6 +149,12 @@ void request_full_redraw()
     player.pending_window |= PW_ALL;
 }
 
+void reset_command_table()
+{
+    command_table.fill({});
+    table_ready = false;
+}
+
 void set_command(int key, command_fn fn)
 {
     build_table();

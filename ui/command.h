@@ -18,6 +18,9 @@ extern std::array<command_entry, 256> command_table;
 // Installs a command for a key (used by the parts of the game that own it).
 void set_command(int key, command_fn fn);
 
+// Empties the dispatch table, as a program starts with it.
+void reset_command_table();
+
 // Runs player.command_char.
 void run_command();
 

@@ -22,6 +22,7 @@
 #include "player/player.h"
 #include "player/points.h"
 #include "town/store.h"
+#include "ui/command.h"
 #include "ui/input.h"
 #include "ui/message.h"
 #include "ui/options.h"
@@ -125,6 +126,7 @@ void reset_interface()
     free_macros();
     free_keymaps();
     replay_reset();
+    reset_command_table();
     init_colour_table();
     tval_colour.fill(0);
     special_attr.fill(0);

@@ -18,6 +18,7 @@
 #include "object/inven.h"
 #include "object/squelch.h"
 #include "town/store.h"
+#include "ui/command.h"
 #include "world/generate.h"
 #include "world/reset.h"
 #include "world/trap.h"
@@ -133,6 +134,7 @@ TEST_F(ResetTest, TheGameStartsOverAsInAFreshProgram)
     copy_bounded(savefile_path, "/somewhere/hero", sizeof savefile_path);
     msg_print("A message from before.");
     intern_add("@r1");
+    set_command('w', [] {});
 
     reset_game_state();
 
@@ -168,6 +170,7 @@ TEST_F(ResetTest, TheGameStartsOverAsInAFreshProgram)
     EXPECT_EQ(savefile_path[0], '\0');
     EXPECT_EQ(message_count(), 0);
     EXPECT_EQ(intern_count(), 1);
+    EXPECT_FALSE(command_table['w'].run) << "the dispatch table is empty until the parts enter their commands";
 }
 
 } // namespace
